@@ -1,0 +1,27 @@
+# A static library from every .cpp in the given folders; the project root is the include root.
+function(tw_library name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
+  if(NOT sources)
+    file(WRITE "${CMAKE_BINARY_DIR}/${name}_empty.cpp" "// no sources yet\n")
+    set(sources "${CMAKE_BINARY_DIR}/${name}_empty.cpp")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# One GoogleTest program per test folder, every test registered with ctest.
+function(tw_test_folder name dir)
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT test_sources)
+    return()
+  endif()
+  add_executable(${name} ${test_sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;TIDEWELL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()

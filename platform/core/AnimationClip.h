@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/AnimationCurve.h"
+
+#include <string>
+#include <vector>
+
+// What a clip's curve drives, on the animated object or on a child found by `path`.
+enum class AnimatedProperty { PositionX, PositionY, ScaleX, ScaleY, ScaleUniform, Rotation, Alpha, Shown };
+
+struct AnimationTrack {
+    std::string path;  // "" for the animated object itself, else a child path "a/b"
+    AnimatedProperty property = AnimatedProperty::ScaleUniform;
+    AnimationCurve curve;
+};
+
+// A named clip with a length in seconds; an animator state plays the clip of its name.
+struct AnimationClip {
+    std::string name;
+    float length = 0;
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+};

@@ -1,0 +1,70 @@
+#include "platform/core/Animator.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
+
+#include <cmath>
+
+void Animator::Awake() {
+    if (currentState.empty() && !clips.empty()) currentState = clips.front().name;
+}
+
+const AnimationClip* Animator::FindClip(const std::string& name) const {
+    for (const auto& clip : clips)
+        if (clip.name == name) return &clip;
+    return nullptr;
+}
+
+void Animator::Play(const std::string& state) {
+    if (!FindClip(state)) {
+        Log::Warning("animator on '" + Object().name + "' has no state '" + state + "'");
+        return;
+    }
+    currentState = state;
+    stateTime = 0;
+    Sample();
+}
+
+float Animator::CurrentStateLength() const {
+    const AnimationClip* clip = FindClip(currentState);
+    return clip ? clip->length : 0;
+}
+
+bool Animator::Finished() const {
+    const AnimationClip* clip = FindClip(currentState);
+    return !clip || (!clip->loop && stateTime >= clip->length);
+}
+
+void Animator::Update() {
+    const AnimationClip* clip = FindClip(currentState);
+    if (!clip) return;
+    stateTime += Engine::Get().DeltaTime();
+    Sample();
+}
+
+void Animator::Sample() {
+    const AnimationClip* clip = FindClip(currentState);
+    if (!clip) return;
+    float t = stateTime;
+    if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
+    for (const auto& track : clip->tracks) {
+        GameObject* target = track.path.empty() ? &Object() : Object().FindChild(track.path);
+        if (!target) continue;
+        const float v = track.curve.Evaluate(t);
+        Transform& tr = target->GetTransform();
+        switch (track.property) {
+        case AnimatedProperty::PositionX: tr.localPosition.x = v; break;
+        case AnimatedProperty::PositionY: tr.localPosition.y = v; break;
+        case AnimatedProperty::ScaleX: tr.localScale.x = v; break;
+        case AnimatedProperty::ScaleY: tr.localScale.y = v; break;
+        case AnimatedProperty::ScaleUniform: tr.localScale = {v, v, v}; break;
+        case AnimatedProperty::Rotation: tr.localRotation = v; break;
+        case AnimatedProperty::Alpha:
+            if (auto* r = target->GetComponent<SpriteRenderer>()) r->color.a = v;
+            break;
+        case AnimatedProperty::Shown: target->SetActive(v >= 0.5f); break;
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/AnimationClip.h"
+#include "platform/core/Component.h"
+
+#include <string>
+#include <vector>
+
+// Plays one state at a time; a state is named like its clip. The first clip is the
+// default state, entered when the animator wakes. Time advances with scaled game time.
+class Animator : public Component {
+public:
+    std::vector<AnimationClip> clips;
+
+    void Awake() override;
+    void Update() override;
+
+    // Switches to the state and starts it from its beginning; unknown names are logged.
+    void Play(const std::string& state);
+    const std::string& CurrentState() const { return currentState; }
+    float StateTime() const { return stateTime; }
+    // Length of the current state's clip, 0 when there is none.
+    float CurrentStateLength() const;
+    const AnimationClip* FindClip(const std::string& name) const;
+    // Whether the current state has played to its end (never for a looping clip).
+    bool Finished() const;
+    // Applies the current state's curves at the current state time.
+    void Sample();
+
+private:
+    std::string currentState;
+    float stateTime = 0;
+};

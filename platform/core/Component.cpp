@@ -1,0 +1,38 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return !destroyed && enabled && awoken && gameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value || destroyed) return;
+    enabled = value;
+    if (!awoken || !gameObject->ActiveInHierarchy()) return;
+    if (enabled && !enableNotified) {
+        enableNotified = true;
+        OnEnable();
+    } else if (!enabled && enableNotified) {
+        enableNotified = false;
+        OnDisable();
+    }
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    if (destroyed || !gameObject->ActiveInHierarchy()) {
+        Log::Warning("sequence not started: object '" + gameObject->name + "' is inactive or destroyed");
+        return {};
+    }
+    return Engine::Get().Sequences().Start(this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle& handle) { handle.Stop(); }
+
+void Component::StopAllSequences() {
+    if (Engine* engine = Engine::TryGet()) engine->Sequences().StopAll(this);
+}

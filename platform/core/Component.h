@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/EngineObject.h"
+#include "platform/core/Sequence.h"
+
+#include <cstdint>
+
+class GameObject;
+class Transform;
+
+// Game behaviour attached to a scene object. The engine calls, in this order:
+// Awake (inside the Instantiate or AddComponent call, once the object is active),
+// OnEnable, Start (before the first Update), Update every frame, OnDisable, OnDestroy.
+// OnSceneLoaded runs on every live component after a scene load, with the loaded
+// scene's position in the scene list.
+class Component : public EngineObject {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* GetGameObject() const { return gameObject; }
+    GameObject& Object() const { return *gameObject; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, awake and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // Runs the sequence up to its first wait inside this call. Refused (logged, empty
+    // handle) when the object is inactive. The sequence stops when this component goes.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnSceneLoaded(int /*scenePosition*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* gameObject = nullptr;
+    std::uint64_t serial = 0;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enableNotified = false;  // OnEnable has run and OnDisable has not
+    bool destroyed = false;
+};

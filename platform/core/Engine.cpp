@@ -1,0 +1,274 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+
+namespace {
+Engine* currentEngine = nullptr;
+constexpr double kDestroyEpsilon = 1e-5;
+}  // namespace
+
+Engine::Engine() : previous(currentEngine) { currentEngine = this; }
+
+Engine::~Engine() {
+    sequences.StopEverything();
+    DestroyAll(true);
+    Reclaim();
+    if (currentEngine == this) currentEngine = previous;
+}
+
+Engine& Engine::Get() { return *currentEngine; }
+Engine* Engine::TryGet() { return currentEngine; }
+
+GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+    objects.push_back(std::make_unique<GameObject>(name, nextSerial++));
+    GameObject* object = objects.back().get();
+    if (parent) object->GetTransform().SetParent(parent, false);
+    return object;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, float rotation, Transform* parent) {
+    BeginConstruction();
+    GameObject* object = CreateObject(prefab.name, parent);
+    if (prefab.build) prefab.build(*object);
+    object->GetTransform().SetPosition(position);
+    object->GetTransform().SetRotation(rotation);
+    EndConstruction();
+    return object;
+}
+
+void Engine::BeginConstruction() { pendingAwake.emplace_back(); }
+
+void Engine::EndConstruction() {
+    if (pendingAwake.empty()) return;
+    std::vector<Component*> waiting = std::move(pendingAwake.back());
+    pendingAwake.pop_back();
+    for (Component* c : waiting) Wake(c);
+}
+
+void Engine::RegisterComponent(Component* component) {
+    component->serial = nextSerial++;
+    components.push_back(component);
+    if (!pendingAwake.empty())
+        pendingAwake.back().push_back(component);
+    else
+        Wake(component);
+}
+
+void Engine::Wake(Component* c) {
+    if (c->destroyed || !c->gameObject->ActiveInHierarchy()) return;
+    if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+    }
+    if (c->destroyed || !c->gameObject->ActiveInHierarchy()) return;
+    if (c->enabled && !c->enableNotified) {
+        c->enableNotified = true;
+        c->OnEnable();
+    }
+}
+
+void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) CollectSubtree(*child->GetGameObject(), out);
+}
+
+void Engine::ActivateSubtree(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        if (!o->ActiveInHierarchy()) continue;
+        // Components added by an earlier Awake are in the list too; walk by index.
+        for (std::size_t i = 0; i < o->components.size(); ++i) Wake(o->components[i].get());
+    }
+}
+
+void Engine::DeactivateSubtree(GameObject& root) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        for (std::size_t i = 0; i < o->components.size(); ++i) {
+            Component* c = o->components[i].get();
+            if (c->destroyed) continue;
+            sequences.StopAll(c);
+            if (c->enableNotified) {
+                c->enableNotified = false;
+                c->OnDisable();
+            }
+        }
+    }
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyed) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(*object, subtree);
+    // Sequences hold their component; they die before any destroyed step runs.
+    for (GameObject* o : subtree)
+        for (auto& c : o->components) sequences.StopAll(c.get());
+    for (GameObject* o : subtree) o->destroyed = true;
+    for (GameObject* o : subtree)
+        for (std::size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(o->components[i].get());
+    for (GameObject* o : subtree) o->MarkDestroyed();
+    object->GetTransform().DetachFromParent();
+    needsReclaim = true;
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+    if (!object || object->destroyed) return;
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    delayedDestroys.push_back({Ref<GameObject>(object), gameTime + delaySeconds});
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyed) return;
+    sequences.StopAll(component);
+    DestroyComponentNow(component);
+    needsReclaim = true;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (c->destroyed) return;
+    sequences.StopAll(c);
+    if (c->enableNotified) {
+        c->enableNotified = false;
+        c->OnDisable();
+    }
+    c->destroyed = true;
+    if (c->awoken) c->OnDestroy();
+    c->MarkDestroyed();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    // Only whole trees survive a load: a child is taken out of its parent first.
+    object->GetTransform().SetParent(nullptr, true);
+    object->keepAcrossLoads = true;
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (const auto& o : objects)
+        if (!o->destroyed && o->name == name && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(const std::string& tag) const {
+    for (const auto& o : objects)
+        if (!o->destroyed && o->tag == tag && o->ActiveInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& o : objects)
+        if (!o->destroyed && o->tag == tag && o->ActiveInHierarchy()) found.push_back(o.get());
+    return found;
+}
+
+std::vector<GameObject*> Engine::LiveObjects() const {
+    std::vector<GameObject*> live;
+    for (const auto& o : objects)
+        if (!o->destroyed) live.push_back(o.get());
+    return live;
+}
+
+std::size_t Engine::LiveObjectCount() const {
+    return static_cast<std::size_t>(std::count_if(objects.begin(), objects.end(), [](const auto& o) { return !o->destroyed; }));
+}
+
+void Engine::Step(float unscaledDelta) {
+    ++frame;
+    unscaledDeltaTime = std::clamp(unscaledDelta, 0.0f, maximumDeltaTime);
+    deltaTime = unscaledDeltaTime * timeScale;
+    unscaledTime += unscaledDeltaTime;
+    gameTime += deltaTime;
+
+    phase = FramePhase::SceneLoad;
+    ApplySceneLoad();
+    phase = FramePhase::Start;
+    RunStarts();
+    phase = FramePhase::Pointer;
+    if (pointerPhase) pointerPhase();
+    phase = FramePhase::Update;
+    RunUpdates();
+    phase = FramePhase::Sequences;
+    sequences.ResumeFrameWaits(frame, gameTime);
+    phase = FramePhase::Draw;
+    if (drawPhase) drawPhase();
+    phase = FramePhase::EndOfFrame;
+    sequences.ResumeEndOfFrameWaits(frame);
+    phase = FramePhase::Cleanup;
+    RunDelayedDestroys();
+    Reclaim();
+    phase = FramePhase::Idle;
+}
+
+void Engine::ApplySceneLoad() {
+    const int position = scenes.TakeDueLoad();
+    if (position < 0) return;
+    DestroyAll(false);
+    Reclaim();
+    delayedDestroys.clear();
+    scenes.Loaded(position);
+    BeginConstruction();
+    scenes.scenes[static_cast<std::size_t>(position)].builder(*this);
+    EndConstruction();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (!c->destroyed && c->awoken) c->OnSceneLoaded(position);
+    }
+    auto listeners = scenes.listeners;  // a listener may unsubscribe while called
+    for (auto& l : listeners) l.callback(position);
+}
+
+void Engine::DestroyAll(bool includeKept) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (o->destroyed || o->GetTransform().Parent()) continue;
+        if (!includeKept && o->keepAcrossLoads) continue;
+        Destroy(o);
+    }
+}
+
+void Engine::RunStarts() {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c->started || !c->IsActiveAndEnabled()) continue;
+        c->started = true;
+        c->Start();
+    }
+}
+
+void Engine::RunUpdates() {
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c->started && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::RunDelayedDestroys() {
+    if (delayedDestroys.empty()) return;
+    // Take the due ones first: a destroyed step may schedule further delayed destroys.
+    std::vector<Ref<GameObject>> due;
+    std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
+        if (!d.object) return true;
+        if (gameTime + kDestroyEpsilon < d.deadline) return false;
+        due.push_back(d.object);
+        return true;
+    });
+    for (auto& object : due) Destroy(object.Get());
+}
+
+void Engine::Reclaim() {
+    if (!needsReclaim) return;
+    needsReclaim = false;
+    std::erase_if(components, [](Component* c) { return c->destroyed; });
+    for (auto& o : objects)
+        if (!o->destroyed) o->ReclaimDestroyedComponents();
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/core/FramePhase.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SequenceScheduler.h"
+#include "platform/core/Vector3.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The engine: every scene object, the frame loop, time, sequences and scenes.
+// One engine is current at a time (the last one constructed); game code reaches it
+// through Engine::Get().
+//
+// One frame (Step), in this order:
+//   1. apply a pending scene load; OnSceneLoaded(position) on every live component
+//   2. Start() of every component that has not started yet, in creation order
+//   3. pointer input (the backend's hook): UI first, piece events only where no UI is hit
+//   4. Update() of every active component that had started, in creation order
+//   5. resume sequences waiting for the next frame or whose Wait has run out
+//   6. draw (the backend's hook)
+//   7. resume sequences waiting for the end of the frame
+//   8. delayed destroys that are due; reclaim the memory of destroyed objects
+// A wait begun in a frame ends no earlier than the next frame, except EndOfFrame,
+// which ends in phase 7 of the frame it began in (if begun before phase 7).
+// Components and sequences run in creation order; children are destroyed with
+// their parent, parent first.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, Vector3 position = {}, float rotation = 0,
+                            Transform* parent = nullptr);
+    // Destroyed at once for the game: refs go empty, sequences stop, no further calls.
+    void Destroy(GameObject* object);
+    // The same after this much game time.
+    void Destroy(GameObject* object, float delaySeconds);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Lookups consider live, active objects only; they return nullptr when nothing matches.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Component* c : components)
+            if (!c->destroyed && c->gameObject->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : components)
+            if (!c->destroyed && c->gameObject->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        return found;
+    }
+    // Every live object, in creation order.
+    std::vector<GameObject*> LiveObjects() const;
+    std::size_t LiveObjectCount() const;
+
+    // While a construction scope is open, new components wait with Awake until it closes,
+    // so builders can set template fields first. Instantiate and scene loads use it.
+    void BeginConstruction();
+    void EndConstruction();
+
+    // Frames. `unscaledDelta` is the real time since the previous frame, in seconds.
+    void Step(float unscaledDelta);
+    std::uint64_t FrameCount() const { return frame; }
+    FramePhase Phase() const { return phase; }
+
+    // Time.
+    double GameTime() const { return gameTime; }
+    double UnscaledTime() const { return unscaledTime; }
+    float DeltaTime() const { return deltaTime; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime; }
+    float TimeScale() const { return timeScale; }
+    void SetTimeScale(float scale) { timeScale = scale < 0 ? 0 : scale; }
+    // Frames longer than this count as this long, so a stall never jumps the game ahead.
+    float MaximumDeltaTime() const { return maximumDeltaTime; }
+    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime = seconds; }
+
+    SequenceScheduler& Sequences() { return sequences; }
+    SceneManager& Scenes() { return scenes; }
+
+    // Backend hooks for phases 3 and 6.
+    std::function<void()> pointerPhase;
+    std::function<void()> drawPhase;
+    // Asks the backend to drop cached art nothing uses; a no-op headless.
+    std::function<void()> unloadUnusedAssets;
+
+    // Used by GameObject and Component.
+    void RegisterComponent(Component* component);
+    void ActivateSubtree(GameObject& root);
+    void DeactivateSubtree(GameObject& root);
+
+private:
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double deadline;
+    };
+
+    void ApplySceneLoad();
+    void RunStarts();
+    void RunUpdates();
+    void RunDelayedDestroys();
+    void Reclaim();
+    void Wake(Component* component);
+    void DestroyComponentNow(Component* component);
+    void DestroyAll(bool includeKept);
+    static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components;
+    std::vector<std::vector<Component*>> pendingAwake;
+    std::vector<DelayedDestroy> delayedDestroys;
+    SequenceScheduler sequences;
+    SceneManager scenes;
+    Engine* previous = nullptr;
+
+    std::uint64_t nextSerial = 1;
+    std::uint64_t frame = 0;
+    FramePhase phase = FramePhase::Idle;
+    double gameTime = 0;
+    double unscaledTime = 0;
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    bool needsReclaim = false;
+};

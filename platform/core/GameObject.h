@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/EngineObject.h"
+#include "platform/core/Transform.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A scene object: name, tag, active flag, transform and the components it owns.
+// Created through Engine (CreateObject, Instantiate, scene builders), never with new.
+class GameObject : public EngineObject {
+public:
+    GameObject(std::string name_, std::uint64_t serial_);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag;
+
+    Transform& GetTransform() { return transform; }
+    const Transform& GetTransform() const { return transform; }
+    std::uint64_t Serial() const { return serial; }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    // Deactivating runs OnDisable and stops the sequences of the whole subtree.
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components)
+            if (!c->destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components)
+            if (!c->destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+
+    // Searches this object, then its children depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform.Children())
+            if (T* t = child->GetGameObject()->template GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform; t; t = t->Parent())
+            if (T* c = t->GetGameObject()->template GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // A descendant found by a path of names separated by '/', relative to this object.
+    GameObject* FindChild(const std::string& path) const;
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> component);
+    void ReclaimDestroyedComponents();
+
+    Transform transform;
+    std::vector<std::unique_ptr<Component>> components;
+    std::uint64_t serial;
+    bool activeSelf = true;
+    bool destroyed = false;
+    bool keepAcrossLoads = false;
+};

@@ -1,0 +1,126 @@
+#include "platform/core/SequenceScheduler.h"
+
+#include <algorithm>
+
+namespace {
+// Float frame times add up with rounding error; a wait that is due within this
+// margin counts as due, so 6 frames of 1/60 s end a wait of 0.1 s.
+constexpr double kWaitEpsilon = 1e-5;
+}  // namespace
+
+SequenceScheduler::~SequenceScheduler() { StopEverything(); }
+
+SequenceHandle SequenceScheduler::Start(Component* owner, Sequence sequence) {
+    if (!sequence.Valid()) return {};
+    auto task = std::make_unique<SequenceTask>();
+    task->id = nextId++;
+    task->owner = owner;
+    task->root = sequence.Release();
+    task->leaf = task->root;
+    task->root.promise().task = task.get();
+    SequenceTask& ref = *task;
+    byId[ref.id] = task.get();
+    tasks.push_back(std::move(task));
+    const std::uint64_t id = ref.id;
+    Resume(ref);
+    return SequenceHandle(id);
+}
+
+void SequenceScheduler::Resume(SequenceTask& task) {
+    task.wait = SequenceWaitKind::None;
+    task.running = true;
+    task.leaf.resume();
+    task.running = false;
+    if (task.stopped || task.done) Finish(task);
+}
+
+void SequenceScheduler::Finish(SequenceTask& task) {
+    if (task.root) {
+        task.root.destroy();
+        task.root = {};
+        task.leaf = {};
+    }
+    task.stopped = true;
+    byId.erase(task.id);
+    if (walking == 0) Sweep();
+}
+
+void SequenceScheduler::Stop(std::uint64_t id) {
+    auto it = byId.find(id);
+    if (it == byId.end()) return;
+    SequenceTask& task = *it->second;
+    task.stopped = true;
+    if (!task.running) Finish(task);
+}
+
+void SequenceScheduler::StopAll(const Component* owner) {
+    ++walking;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SequenceTask& task = *tasks[i];
+        if (task.owner == owner && task.root) {
+            task.stopped = true;
+            if (!task.running) Finish(task);
+        }
+    }
+    --walking;
+    if (walking == 0) Sweep();
+}
+
+void SequenceScheduler::StopEverything() {
+    ++walking;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        SequenceTask& task = *tasks[i];
+        if (task.root && !task.running) {
+            task.stopped = true;
+            Finish(task);
+        }
+    }
+    --walking;
+    if (walking == 0) Sweep();
+}
+
+bool SequenceScheduler::Running(std::uint64_t id) const {
+    auto it = byId.find(id);
+    return it != byId.end() && !it->second->stopped;
+}
+
+void SequenceScheduler::ResumeFrameWaits(std::uint64_t frame, double gameTime) {
+    ++walking;
+    const std::size_t count = tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SequenceTask& task = *tasks[i];
+        if (task.stopped || task.done || task.waitFrame >= frame) continue;
+        const bool due = (task.wait == SequenceWaitKind::NextFrame) ||
+                         (task.wait == SequenceWaitKind::Seconds && gameTime + kWaitEpsilon >= task.deadline);
+        if (due) Resume(task);
+    }
+    --walking;
+    Sweep();
+}
+
+void SequenceScheduler::ResumeEndOfFrameWaits(std::uint64_t frame) {
+    ++walking;
+    const std::size_t count = tasks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        SequenceTask& task = *tasks[i];
+        if (task.stopped || task.done || task.wait != SequenceWaitKind::EndOfFrame) continue;
+        // A wait begun during this frame's end-of-frame phase belongs to the next frame.
+        if (task.waitFrame == frame && task.waitPhase >= 7) continue;
+        Resume(task);
+    }
+    --walking;
+    Sweep();
+}
+
+void SequenceScheduler::Sweep() {
+    std::erase_if(tasks, [](const std::unique_ptr<SequenceTask>& t) { return t->stopped && !t->running && !t->root; });
+}
+
+std::size_t SequenceScheduler::ActiveCount() const { return byId.size(); }
+
+std::size_t SequenceScheduler::ActiveCount(const Component* owner) const {
+    std::size_t n = 0;
+    for (const auto& [id, task] : byId)
+        if (task->owner == owner) ++n;
+    return n;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Sequence.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Component;
+
+// Runs every started sequence. Owned by the engine; components reach it through
+// Component::StartSequence. Sequences resume in the order they were started.
+class SequenceScheduler {
+public:
+    SequenceScheduler() = default;
+    SequenceScheduler(const SequenceScheduler&) = delete;
+    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+    ~SequenceScheduler();
+
+    SequenceHandle Start(Component* owner, Sequence sequence);
+    void Stop(std::uint64_t id);
+    void StopAll(const Component* owner);
+    void StopEverything();
+    bool Running(std::uint64_t id) const;
+
+    // Phase 5: sequences waiting for the next frame or whose wait has run out.
+    void ResumeFrameWaits(std::uint64_t frame, double gameTime);
+    // Phase 7: sequences waiting for the end of the frame.
+    void ResumeEndOfFrameWaits(std::uint64_t frame);
+
+    std::size_t ActiveCount() const;
+    std::size_t ActiveCount(const Component* owner) const;
+
+private:
+    void Resume(SequenceTask& task);
+    void Finish(SequenceTask& task);
+    void Sweep();
+
+    std::vector<std::unique_ptr<SequenceTask>> tasks;
+    std::unordered_map<std::uint64_t, SequenceTask*> byId;
+    std::uint64_t nextId = 1;
+    int walking = 0;
+};

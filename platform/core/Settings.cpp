@@ -1,0 +1,366 @@
+#include "platform/core/Settings.h"
+
+#include "platform/core/Log.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kMagic = "TWSETTINGS";
+constexpr std::string_view kVersion = "1";
+constexpr const char* kFileName = "settings.dat";
+// A settings file is a few kilobytes; anything this big is not one of ours.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+Settings*& CurrentInstance() {
+    static Settings* instance = nullptr;
+    return instance;
+}
+
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+std::uint32_t Crc32(std::string_view data) {
+    static constexpr auto table = MakeCrcTable();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : data) crc = table[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string Hex8(std::uint32_t value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string Serialize(const std::map<std::string, int>& values) {
+    std::string payload;
+    for (const auto& [key, value] : values) {
+        payload += std::to_string(key.size());
+        payload += ':';
+        payload += key;
+        payload += '=';
+        payload += std::to_string(value);
+        payload += '\n';
+    }
+    std::string out(kMagic);
+    out += ' ';
+    out += kVersion;
+    out += ' ' + std::to_string(values.size()) + ' ' + std::to_string(payload.size()) + ' ' +
+           Hex8(Crc32(payload)) + '\n';
+    return out + payload;
+}
+
+// Parses a whole decimal token; from_chars refuses signs on unsigned types and '+'.
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool Parse(std::string_view bytes, std::map<std::string, int>& into, std::string& reason) {
+    if (bytes.empty()) {
+        reason = "the file is empty";
+        return false;
+    }
+    const std::size_t headerEnd = bytes.find('\n');
+    if (bytes.substr(0, kMagic.size() + 1) != std::string(kMagic) + ' ' || headerEnd == std::string_view::npos) {
+        reason = "not a settings file (bad header)";
+        return false;
+    }
+    std::array<std::string_view, 5> fields;
+    std::string_view header = bytes.substr(0, headerEnd);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t space = header.find(' ');
+        if ((space == std::string_view::npos) != (i + 1 == fields.size())) {
+            reason = "malformed header";
+            return false;
+        }
+        fields[i] = header.substr(0, space);
+        header = space == std::string_view::npos ? std::string_view() : header.substr(space + 1);
+    }
+    if (fields[1] != kVersion) {
+        reason = "unsupported format version " + std::string(fields[1]);
+        return false;
+    }
+    std::size_t count = 0, payloadSize = 0;
+    std::uint32_t crc = 0;
+    if (!ParseNumber(fields[2], count) || !ParseNumber(fields[3], payloadSize) || fields[4].size() != 8 ||
+        std::from_chars(fields[4].data(), fields[4].data() + 8, crc, 16).ptr != fields[4].data() + 8) {
+        reason = "malformed header";
+        return false;
+    }
+    const std::string_view payload = bytes.substr(headerEnd + 1);
+    if (payload.size() != payloadSize) {
+        reason = payload.size() < payloadSize
+                     ? "truncated: " + std::to_string(payload.size()) + " of " + std::to_string(payloadSize) +
+                           " payload bytes"
+                     : std::to_string(payload.size() - payloadSize) + " bytes past the end of the payload";
+        return false;
+    }
+    if (Crc32(payload) != crc) {
+        reason = "checksum mismatch";
+        return false;
+    }
+    std::map<std::string, int> parsed;
+    std::size_t pos = 0;
+    while (pos < payload.size()) {
+        const std::string at = " in record " + std::to_string(parsed.size() + 1);
+        const std::size_t colon = payload.find(':', pos);
+        std::size_t keySize = 0;
+        if (colon == std::string_view::npos || !ParseNumber(payload.substr(pos, colon - pos), keySize) ||
+            keySize >= payload.size() - colon - 1) {
+            reason = "bad key length" + at;
+            return false;
+        }
+        const std::size_t keyStart = colon + 1;
+        const std::size_t equals = keyStart + keySize;
+        const std::size_t lineEnd = payload.find('\n', equals);
+        int value = 0;
+        if (payload[equals] != '=' || lineEnd == std::string_view::npos ||
+            !ParseNumber(payload.substr(equals + 1, lineEnd - equals - 1), value)) {
+            reason = "bad value" + at;
+            return false;
+        }
+        if (!parsed.emplace(std::string(payload.substr(keyStart, keySize)), value).second) {
+            reason = "duplicate key" + at;
+            return false;
+        }
+        pos = lineEnd + 1;
+    }
+    if (parsed.size() != count) {
+        reason = "holds " + std::to_string(parsed.size()) + " records, header says " + std::to_string(count);
+        return false;
+    }
+    into = std::move(parsed);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes a fresh file and waits until its bytes are on the disk. On failure the partial
+// file is removed (it may be what filled the disk) and `error` holds the OS error.
+bool WriteDurably(const std::string& path, std::string_view data, int& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    if (!ok) error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+// Makes renames in the folder durable. Some file systems cannot sync a folder at all;
+// that is no reason to call the write failed.
+bool SyncFolder(const std::string& folder, int& error) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    if (!ok) error = errno;
+    ::close(fd);
+    return ok;
+}
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+Settings::Settings(std::string folder_) : folder(std::move(folder_)) {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec) Log::Error("settings: cannot create folder " + folder + ": " + ec.message());
+    Load();
+}
+
+int Settings::GetInt(const std::string& key, int defaultValue) const {
+    const auto found = values.find(key);
+    return found == values.end() ? defaultValue : found->second;
+}
+
+bool Settings::SetInt(const std::string& key, int value) {
+    const auto [it, inserted] = values.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value && diskMatchesMemory) return true;
+        it->second = value;
+    }
+    return Save();
+}
+
+bool Settings::HasKey(const std::string& key) const { return values.count(key) != 0; }
+
+void Settings::DeleteKey(const std::string& key) {
+    if (values.erase(key) == 0 && diskMatchesMemory) return;
+    Save();
+}
+
+const std::map<std::string, int>& Settings::All() const { return values; }
+
+std::string Settings::FilePath() const { return (std::filesystem::path(folder) / kFileName).string(); }
+
+Settings* Settings::Current() { return CurrentInstance(); }
+
+void Settings::SetCurrent(Settings* settings) { CurrentInstance() = settings; }
+
+bool Settings::Save() {
+    diskMatchesMemory = false;
+    const std::string path = FilePath();
+    const std::string temp = path + ".tmp";
+    const std::string bytes = Serialize(values);
+    int error = 0;
+    if (!WriteDurably(temp, bytes, error)) {
+        Log::Error("settings: cannot write " + temp + ": " + ErrorText(error));
+        return false;
+    }
+    if (!goodOnDisk.empty() && !UpdateBackup())
+        Log::Warning("settings: could not refresh the backup of " + path + "; the older backup stays");
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        Log::Error("settings: cannot replace " + path + ": " + ErrorText(error));
+        return false;
+    }
+    goodOnDisk = bytes;
+    if (!SyncFolder(folder, error)) {
+        Log::Error("settings: cannot sync folder " + folder + " after writing " + path + ": " + ErrorText(error));
+        return false;
+    }
+    diskMatchesMemory = true;
+    return true;
+}
+
+// The current file becomes the backup. A hard link costs nothing and keeps the exact bytes;
+// where links are not allowed we write the bytes we know the file holds.
+bool Settings::UpdateBackup() {
+    const std::string path = FilePath();
+    const std::string backup = path + ".bak";
+    const std::string temp = backup + ".tmp";
+    ::unlink(temp.c_str());
+    int error = 0;
+    if (::link(path.c_str(), temp.c_str()) != 0 && !WriteDurably(temp, goodOnDisk, error)) return false;
+    const bool ok = ::rename(temp.c_str(), backup.c_str()) == 0;
+    // rename() does nothing when both names are already the same file.
+    ::unlink(temp.c_str());
+    return ok;
+}
+
+void Settings::Load() {
+    const std::string path = FilePath();
+    const std::string backup = path + ".bak";
+    std::string reason, backupReason;
+    bool missing = false, backupMissing = false;
+    std::string bytes;
+    if (ReadFile(path, values, bytes, reason, missing)) {
+        goodOnDisk = std::move(bytes);
+        diskMatchesMemory = true;
+        return;
+    }
+    const bool backupGood = ReadFile(backup, values, bytes, backupReason, backupMissing);
+    std::string mainState = "is missing";
+    if (!missing) {
+        const std::string keptAs = KeepAside(path);
+        mainState = "is bad (" + reason + ")" + (keptAs.empty() ? "" : ", kept aside as " + keptAs);
+    }
+    if (backupGood) {
+        Log::Warning("settings: " + path + " " + mainState + "; using the backup " + backup);
+        return;
+    }
+    values.clear();
+    if (missing && backupMissing) return;
+    std::string backupState = "is missing";
+    if (!backupMissing) {
+        const std::string keptAs = KeepAside(backup);
+        backupState = "is bad (" + backupReason + ")" + (keptAs.empty() ? "" : ", kept aside as " + keptAs);
+    }
+    Log::Error("settings: " + path + " " + mainState + " and the backup " + backup + " " + backupState +
+               "; starting with empty settings");
+}
+
+bool Settings::ReadFile(const std::string& path, std::map<std::string, int>& into, std::string& bytes,
+                        std::string& reason, bool& missing) const {
+    bytes.clear();
+    missing = false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        missing = errno == ENOENT;
+        reason = "cannot open: " + ErrorText(errno);
+        return false;
+    }
+    char buffer[16384];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= kMaxFileBytes)
+        bytes.append(buffer, got);
+    const bool readError = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (readError) {
+        reason = "cannot read: " + ErrorText(error);
+        return false;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    return Parse(bytes, into, reason);
+}
+
+std::string Settings::KeepAside(const std::string& path) const {
+    for (int n = 1; n < 100000; ++n) {
+        const std::string kept = path + ".corrupt-" + std::to_string(n);
+        // link() refuses to replace an existing name, so an earlier kept file is safe.
+        if (::link(path.c_str(), kept.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return kept;
+        }
+        if (errno == EEXIST) continue;
+        if (Exists(kept)) continue;
+        if (::rename(path.c_str(), kept.c_str()) == 0) return kept;
+        Log::Error("settings: cannot move bad file " + path + " aside: " + ErrorText(errno));
+        return {};
+    }
+    Log::Error("settings: no free name to keep bad file " + path + " aside");
+    return {};
+}

@@ -1,0 +1,97 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+Vector3 Rotate(Vector3 v, float degrees) {
+    if (degrees == 0) return v;
+    const float rad = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(rad);
+    const float s = std::sin(rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+}  // namespace
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = Rotate(Scale(local, localScale), localRotation) + localPosition;
+    return parent ? parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent ? parent->InverseTransformPoint(world) : world;
+    p = Rotate(p - localPosition, -localRotation);
+    return {SafeDiv(p.x, localScale.x), SafeDiv(p.y, localScale.y), SafeDiv(p.z, localScale.z)};
+}
+
+Vector3 Transform::Position() const { return parent ? parent->TransformPoint(localPosition) : localPosition; }
+
+void Transform::SetPosition(Vector3 world) {
+    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+float Transform::Rotation() const { return parent ? parent->Rotation() + localRotation : localRotation; }
+
+void Transform::SetRotation(float worldDegrees) {
+    localRotation = parent ? worldDegrees - parent->Rotation() : worldDegrees;
+}
+
+Vector3 Transform::LossyScale() const {
+    return parent ? Scale(parent->LossyScale(), localScale) : localScale;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent || newParent == this) return;
+    for (Transform* t = newParent; t; t = t->parent)
+        if (t == this) return;  // would make a cycle
+    const Vector3 worldPos = Position();
+    const float worldRot = Rotation();
+    const Vector3 worldScale = LossyScale();
+    DetachFromParent();
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vector3 ps = parent ? parent->LossyScale() : Vector3{1, 1, 1};
+        localScale = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        if (ps.z == 0) localScale.z = 1;
+    }
+}
+
+void Transform::DetachFromParent() {
+    if (!parent) return;
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent = nullptr;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& name) const {
+    for (Transform* child : children)
+        if (child->gameObject->name == name) return child;
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent) return 0;
+    auto it = std::find(parent->children.begin(), parent->children.end(), this);
+    return static_cast<int>(it - parent->children.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent) return;
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Shared by play.sh and test.sh: installs what the project needs on Debian 12, then
+# configures and builds into build/. Source it, then call tw_setup.
+
+TW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TW_BUILD_DIR="${TW_BUILD_DIR:-$TW_ROOT/build}"
+
+# Build tools, libraries, the font, and what the screen tests drive the game with.
+TW_PACKAGES=(
+  build-essential g++ cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  fonts-dejavu-core xvfb xdotool imagemagick librsvg2-common
+)
+
+tw_missing_packages() {
+  local pkg status
+  for pkg in "${TW_PACKAGES[@]}"; do
+    status="$(dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null || true)"
+    # "ii " is installed; anything else (absent, removed, half-configured) needs installing.
+    [[ "$status" == ii* ]] || printf '%s\n' "$pkg"
+  done
+}
+
+tw_install_packages() {
+  local missing
+  mapfile -t missing < <(tw_missing_packages)
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  if [[ "$(id -u)" -ne 0 ]]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+# Extra arguments go to the configure step (e.g. -DTIDEWELL_TESTS=ON).
+tw_build() {
+  cmake -G Ninja -S "$TW_ROOT" -B "$TW_BUILD_DIR" "$@"
+  cmake --build "$TW_BUILD_DIR"
+}
+
+tw_setup() {
+  tw_install_packages
+  tw_build "$@"
+}

@@ -1,0 +1,272 @@
+#include "platform/core/Settings.h"
+
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tw-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string Folder() const { return dir.string(); }
+    fs::path MainFile() const { return dir / "settings.dat"; }
+
+    fs::path dir;
+};
+
+TEST_F(SettingsTest, ValuesSurviveANewInstance) {
+    {
+        Settings settings(Folder());
+        EXPECT_TRUE(settings.SetInt("level", 3));
+        EXPECT_TRUE(settings.SetInt("level", 7));
+        EXPECT_TRUE(settings.SetInt("min", INT_MIN));
+        EXPECT_TRUE(settings.SetInt("max", INT_MAX));
+        EXPECT_TRUE(settings.SetInt("zero", 0));
+        EXPECT_TRUE(settings.SetInt("gone", 5));
+        settings.DeleteKey("gone");
+    }
+    Settings reopened(Folder());
+    const std::map<std::string, int> expected{{"level", 7}, {"min", INT_MIN}, {"max", INT_MAX}, {"zero", 0}};
+    EXPECT_EQ(reopened.All(), expected);
+    EXPECT_FALSE(reopened.HasKey("gone"));
+    EXPECT_EQ(reopened.GetInt("gone", -4), -4);
+    EXPECT_EQ(reopened.FilePath(), MainFile().string());
+}
+
+TEST_F(SettingsTest, KeysAreComparedByteForByte) {
+    const std::string keys[] = {
+        "key", "Key", "key ", " key", "", "a\nb", "a\n", "line\r\n", std::string("nul\0inside", 10),
+        std::string("nul\0other", 9), "3:x=4\n", "=", ":", "TWSETTINGS 1 0 0 00000000\n", "p\xC3\xA4rl", "\xFF\xFE",
+    };
+    std::map<std::string, int> expected;
+    {
+        Settings settings(Folder());
+        int value = 100;
+        for (const auto& key : keys) {
+            ASSERT_TRUE(settings.SetInt(key, value));
+            expected[key] = value++;
+        }
+    }
+    ASSERT_EQ(expected.size(), std::size(keys));
+    Settings reopened(Folder());
+    EXPECT_EQ(reopened.All(), expected);
+    EXPECT_FALSE(reopened.HasKey("KEY"));
+    EXPECT_FALSE(reopened.HasKey("nul"));
+}
+
+// Leaves settings.dat holding {a:1, b:2} and its backup holding {a:1}.
+std::string WriteTwoGenerations(const std::string& folder) {
+    Settings settings(folder);
+    EXPECT_TRUE(settings.SetInt("a", 1));
+    EXPECT_TRUE(settings.SetInt("b", 2));
+    return settings.FilePath();
+}
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string&)> apply;
+};
+
+TEST_F(SettingsTest, BadFileFallsBackToTheBackup) {
+    const Damage cases[] = {
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"truncated", [](const std::string& good) { return good.substr(0, good.size() - 4); }},
+        {"truncated header", [](const std::string& good) { return good.substr(0, 6); }},
+        {"zero-filled", [](const std::string& good) { return std::string(good.size(), '\0'); }},
+        {"checksum",
+         [](const std::string& good) {
+             std::string bad = good;
+             bad[bad.rfind("=2")] = '7';  // the payload still parses, only the CRC can tell
+             return bad;
+         }},
+        {"unparsable", [](const std::string&) { return std::string("level=3\nscore=9\n"); }},
+        {"trailing bytes", [](const std::string& good) { return good + "9:extra=1\n"; }},
+        {"newer version",
+         [](const std::string& good) {
+             std::string bad = good;
+             bad[std::string("TWSETTINGS ").size()] = '9';
+             return bad;
+         }},
+    };
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        TearDown();
+        SetUp();
+        const fs::path file = WriteTwoGenerations(Folder());
+        const std::string bad = damage.apply(ReadBytes(file));
+        WriteBytes(file, bad);
+
+        LogCapture log;
+        Settings settings(Folder());
+        EXPECT_EQ(settings.All(), (std::map<std::string, int>{{"a", 1}}));
+        EXPECT_TRUE(log.Contains(file.string())) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_TRUE(log.Contains("using the backup"));
+        EXPECT_EQ(ReadBytes(file.string() + ".corrupt-1"), bad);
+    }
+}
+
+TEST_F(SettingsTest, RecoveredStoreDoesNotBackUpTheBadFile) {
+    const fs::path file = WriteTwoGenerations(Folder());
+    WriteBytes(file, std::string(64, '\0'));
+    {
+        Settings recovered(Folder());
+        ASSERT_TRUE(recovered.SetInt("c", 3));
+    }
+    // Only the backup can answer now; it must still be the good {a:1}.
+    WriteBytes(file, "junk");
+    Settings settings(Folder());
+    EXPECT_EQ(settings.GetInt("a"), 1);
+}
+
+TEST_F(SettingsTest, MissingFileWithGoodBackupUsesTheBackup) {
+    const fs::path file = WriteTwoGenerations(Folder());
+    fs::remove(file);
+    Settings settings(Folder());
+    EXPECT_EQ(settings.GetInt("a"), 1);
+}
+
+TEST_F(SettingsTest, WithoutAGoodBackupTheBadFileIsKeptAsideAndTheStoreStartsEmpty) {
+    const std::string badBackupBytes = "TWSETTINGS 1 1 6 00000000\n1:a=1\n";  // CRC does not match
+    const std::string zeros(100, '\0');
+    for (const bool badBackup : {false, true}) {
+        SCOPED_TRACE(badBackup ? "bad backup" : "no backup");
+        TearDown();
+        SetUp();
+        const std::string file = MainFile().string();
+        const std::string backup = file + ".bak";
+        if (badBackup) WriteBytes(backup, badBackupBytes);
+        WriteBytes(file, "first bad file");
+        {
+            LogCapture log;
+            Settings settings(Folder());
+            EXPECT_TRUE(settings.All().empty());
+            EXPECT_TRUE(log.Contains(file + " is bad (not a settings file (bad header))"));
+            EXPECT_EQ(log.Contains("checksum mismatch"), badBackup);
+            EXPECT_TRUE(log.Contains("starting with empty settings"));
+            EXPECT_TRUE(settings.SetInt("fresh", 1));
+        }
+        // The next bad file gets a new name; the one kept first stays as it was.
+        WriteBytes(file, zeros);
+        EXPECT_TRUE(Settings(Folder()).All().empty());
+
+        EXPECT_EQ(ReadBytes(file + ".corrupt-1"), "first bad file");
+        EXPECT_EQ(ReadBytes(file + ".corrupt-2"), zeros);
+        EXPECT_FALSE(fs::exists(file));
+        if (badBackup)
+            EXPECT_EQ(ReadBytes(backup + ".corrupt-1"), badBackupBytes);
+        else
+            EXPECT_FALSE(fs::exists(backup + ".corrupt-1"));
+    }
+}
+
+TEST_F(SettingsTest, FailedWriteLogsReturnsFalseAndKeepsTheValueInMemory) {
+    {
+        // A folder whose parent is a regular file can never be created, even by root.
+        WriteBytes(dir / "plain-file", "x");
+        const std::string folder = (dir / "plain-file" / "data").string();
+        LogCapture log;
+        Settings settings(folder);
+        EXPECT_FALSE(settings.SetInt("level", 4));
+        EXPECT_EQ(settings.GetInt("level"), 4);
+        EXPECT_TRUE(log.Contains("cannot write " + settings.FilePath()));
+        EXPECT_TRUE(log.Contains(std::strerror(ENOTDIR)));
+    }
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    {
+        Settings seeded(Folder());
+        ASSERT_TRUE(seeded.SetInt("level", 1));
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture log;
+    Settings settings(Folder());
+    EXPECT_FALSE(settings.SetInt("level", 2));
+    EXPECT_EQ(settings.GetInt("level"), 2);
+    EXPECT_TRUE(log.Contains(settings.FilePath()));
+    EXPECT_TRUE(log.Contains(std::strerror(EACCES)));
+    EXPECT_EQ(Settings(Folder()).GetInt("level"), 1);
+}
+
+// A child stores keys one by one and reports each SetInt that returned; the parent kills it
+// at random moments. Whatever was reported must be on disk, and the file must never be bad.
+TEST_F(SettingsTest, AcknowledgedWritesSurviveSigkill) {
+    std::mt19937 random(20261223u);
+    std::map<std::string, int> acknowledged;
+    int next = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            Settings settings(Folder());
+            for (int i = next; i < next + 1000000; ++i) {
+                if (!settings.SetInt("k" + std::to_string(i), i)) ::_exit(2);
+                if (::write(pipeFds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        ::usleep(std::uniform_int_distribution<unsigned>(0, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed, status " << status;
+        int i = 0;
+        while (::read(pipeFds[0], &i, sizeof i) == sizeof i) {
+            acknowledged["k" + std::to_string(i)] = i;
+            next = i + 1;
+        }
+        ::close(pipeFds[0]);
+
+        LogCapture log;
+        Settings settings(Folder());
+        EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+        int lost = 0;
+        for (const auto& [key, value] : acknowledged)
+            if (settings.GetInt(key, -1) != value) ++lost;
+        ASSERT_EQ(lost, 0) << "of " << acknowledged.size() << " acknowledged writes";
+    }
+    EXPECT_GT(acknowledged.size(), 0u);
+}
+
+}  // namespace
