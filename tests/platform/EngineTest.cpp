@@ -1,0 +1,307 @@
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Records every lifecycle call into a shared journal.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>* journal_, std::string label_ = "r")
+        : journal(journal_), label(std::move(label_)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnSceneLoaded(int position) override { Note("Loaded" + std::to_string(position)); }
+    void Note(const std::string& what) { journal->push_back(label + ":" + what); }
+
+    std::vector<std::string>* journal;
+    std::string label;
+};
+
+// Counts live instances so a test can see a stopped sequence's locals destroyed.
+struct Counted {
+    static inline int live = 0;
+    Counted() { ++live; }
+    Counted(const Counted&) { ++live; }
+    ~Counted() { --live; }
+};
+
+class Sequencer : public Recorder {
+public:
+    using Recorder::Recorder;
+
+    Sequence WaitThenNote(float seconds, std::string what) {
+        Note(what + ":begin");
+        co_await Wait(seconds);
+        Note(what + ":end");
+    }
+    Sequence NextFrameNote() {
+        co_await NextFrame();
+        Note("next");
+    }
+    Sequence EndOfFrameNote() {
+        co_await EndOfFrame();
+        Note("endOfFrame");
+    }
+    Sequence HoldCounted(Counted c) {
+        Counted local;
+        (void)c;
+        co_await Wait(100);
+        Note("never");
+    }
+    Sequence Child() {
+        Note("child:begin");
+        co_await Wait(0.1f);
+        Note("child:end");
+    }
+    Sequence Parent() {
+        Note("parent:begin");
+        co_await Child();
+        Note("parent:end");
+    }
+    Sequence DestroySelfThenContinue() {
+        co_await NextFrame();
+        Engine::Get().Destroy(GetGameObject());
+        Note("after destroy");
+        co_await NextFrame();
+        Note("never");
+    }
+};
+
+// Runs frames until the predicate holds; returns the number of frames run.
+template <class Pred>
+int StepUntil(Engine& engine, Pred pred, int limit = 10000) {
+    for (int i = 1; i <= limit; ++i) {
+        engine.Step(kFrame);
+        if (pred()) return i;
+    }
+    return -1;
+}
+
+TEST(EngineLifecycle, PhasesRunInTheDocumentedOrder) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    engine.pointerPhase = [&] { journal.push_back("pointer"); };
+    engine.drawPhase = [&] { journal.push_back("draw"); };
+    auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    journal.clear();
+    s->StartSequence(s->NextFrameNote());
+    s->StartSequence(s->EndOfFrameNote());
+    engine.Step(kFrame);
+    // Both were started between frames, so the next frame is frame 1.
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Start", "pointer", "r:Update", "r:next", "draw", "r:endOfFrame"}));
+    journal.clear();
+    s->StartSequence(s->NextFrameNote());
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"pointer", "r:Update", "r:next", "draw"}));
+}
+
+TEST(EngineLifecycle, ComponentsWakeAfterTheTemplateHasSetTheirFields) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    Prefab prefab{"thing", [&](GameObject& o) {
+                      auto* r = o.AddComponent<Recorder>(&journal, "root");
+                      r->label = "configured";
+                      engine.CreateObject("child", &o.GetTransform())->AddComponent<Recorder>(&journal, "child");
+                  }};
+    GameObject* made = engine.Instantiate(prefab, {1, 2, 0}, 90);
+    EXPECT_EQ(journal, (std::vector<std::string>{"configured:Awake", "configured:OnEnable", "child:Awake", "child:OnEnable"}));
+    EXPECT_EQ(made->GetTransform().Position(), (Vector3{1, 2, 0}));
+    EXPECT_FLOAT_EQ(made->GetTransform().Rotation(), 90);
+}
+
+TEST(EngineLifecycle, InactiveObjectsWakeOnFirstActivationAndStopSequencesWhenHidden) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    GameObject* o = engine.CreateObject("hidden");
+    o->SetActive(false);
+    auto* s = o->AddComponent<Sequencer>(&journal);
+    EXPECT_TRUE(journal.empty());
+    o->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    s->StartSequence(s->WaitThenNote(0.05f, "w"));
+    o->SetActive(false);
+    StepUntil(engine, [] { return false; }, 10);
+    EXPECT_EQ(journal.back(), "r:OnDisable");
+}
+
+TEST(EngineSequences, FirstStepRunsInsideStart) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+    journal.clear();
+    s->StartSequence(s->WaitThenNote(1, "w"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:w:begin"}));
+}
+
+TEST(EngineSequences, WaitsUseScaledGameTime) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+    auto done = [&] { return journal.back() == "r:w:end"; };
+
+    s->StartSequence(s->WaitThenNote(0.1f, "w"));
+    EXPECT_EQ(StepUntil(engine, done), 6);  // 6 frames of 1/60 s
+
+    engine.SetTimeScale(0);
+    s->StartSequence(s->WaitThenNote(0.1f, "w"));
+    EXPECT_EQ(StepUntil(engine, done, 600), -1);
+    engine.SetTimeScale(1);
+    EXPECT_EQ(StepUntil(engine, done), 6);
+
+    engine.SetTimeScale(2);
+    s->StartSequence(s->WaitThenNote(0.1f, "w"));
+    EXPECT_EQ(StepUntil(engine, done), 3);
+}
+
+TEST(EngineSequences, AwaitedChildRunsToItsEndBeforeTheParentGoesOn) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+    journal.clear();
+    s->StartSequence(s->Parent());
+    EXPECT_EQ(journal, (std::vector<std::string>{"r:parent:begin", "r:child:begin"}));
+    StepUntil(engine, [&] { return journal.back() == "r:parent:end"; });
+    EXPECT_EQ(journal[journal.size() - 2], "r:child:end");
+}
+
+TEST(EngineSequences, StoppingAndDestroyingEndSequencesAndRunDestructors) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+    SequenceHandle h = s->StartSequence(s->HoldCounted(Counted{}));
+    EXPECT_EQ(Counted::live, 2);
+    EXPECT_TRUE(h.Running());
+    h.Stop();
+    EXPECT_EQ(Counted::live, 0);
+
+    s->StartSequence(s->HoldCounted(Counted{}));
+    Ref<Sequencer> ref(s);
+    Ref<GameObject> objectRef(s->GetGameObject());
+    engine.Destroy(s->GetGameObject());
+    EXPECT_EQ(Counted::live, 0);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(engine.Find("a"), nullptr);
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.LiveObjectCount(), 0u);
+}
+
+TEST(EngineSequences, ASequenceMayDestroyItsOwnObject) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+    s->StartSequence(s->DestroySelfThenContinue());
+    for (int i = 0; i < 5; ++i) engine.Step(kFrame);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "r:after destroy"), journal.end());
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "r:never"), journal.end());
+    EXPECT_EQ(engine.LiveObjectCount(), 0u);
+}
+
+TEST(EngineObjects, DelayedDestroyHappensAfterThatMuchGameTime) {
+    Engine engine;
+    GameObject* o = engine.CreateObject("later");
+    Ref<GameObject> ref(o);
+    engine.Destroy(o, 0.5f);
+    EXPECT_EQ(StepUntil(engine, [&] { return !ref; }), 30);
+}
+
+TEST(EngineObjects, DestroyTakesChildrenAndLookupsMissSafely) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    GameObject* parent = engine.CreateObject("parent");
+    parent->tag = "Grid";
+    GameObject* child = engine.CreateObject("child", &parent->GetTransform());
+    child->AddComponent<Recorder>(&journal, "c");
+    EXPECT_EQ(engine.FindWithTag("Grid"), parent);
+    EXPECT_EQ(parent->GetTransform().Find("child")->GetGameObject(), child);
+    engine.Destroy(parent);
+    EXPECT_EQ(journal.back(), "c:OnDestroy");
+    EXPECT_EQ(engine.FindWithTag("Grid"), nullptr);
+    EXPECT_EQ(engine.Find("child"), nullptr);
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST(EngineTransform, ReparentingKeepsTheWorldPosition) {
+    Engine engine;
+    GameObject* board = engine.CreateObject("board");
+    board->GetTransform().localPosition = {0, 1, 0};
+    board->GetTransform().localScale = {2, 2, 1};
+    GameObject* piece = engine.CreateObject("piece");
+    piece->GetTransform().SetPosition({3, 3, 0});
+    piece->GetTransform().SetParent(&board->GetTransform());
+    EXPECT_EQ(piece->GetTransform().Position(), (Vector3{3, 3, 0}));
+    EXPECT_EQ(piece->GetTransform().localPosition, (Vector3{1.5f, 1, 0}));
+    board->GetTransform().localPosition = {0, 2, 0};
+    EXPECT_EQ(piece->GetTransform().Position(), (Vector3{3, 4, 0}));
+}
+
+TEST(EngineScenes, LoadKeepsSurvivorsAndReportsThePosition) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    engine.Scenes().Add("First", [&](Engine& e) { e.CreateObject("first")->AddComponent<Recorder>(&journal, "first"); });
+    engine.Scenes().Add("Second", [&](Engine& e) { e.CreateObject("second")->AddComponent<Recorder>(&journal, "second"); });
+    int reported = -1;
+    engine.Scenes().AddLoadedListener([&](int p) { reported = p; });
+    GameObject* keeper = engine.CreateObject("keeper");
+    keeper->AddComponent<Recorder>(&journal, "keeper");
+    engine.DontDestroyOnLoad(keeper);
+
+    ASSERT_TRUE(engine.Scenes().LoadScene("First"));
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "First");
+    EXPECT_EQ(reported, 0);
+
+    journal.clear();
+    engine.Scenes().LoadSceneInBackground("Second");
+    engine.Step(kFrame);  // the current scene still runs this frame
+    EXPECT_NE(engine.Find("first"), nullptr);
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.Find("first"), nullptr);
+    EXPECT_NE(engine.Find("second"), nullptr);
+    EXPECT_NE(engine.Find("keeper"), nullptr);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(engine.Scenes().ActivePosition(), 1);
+    // The creation step of the new scene comes before every after-load call.
+    const auto awake = std::find(journal.begin(), journal.end(), "second:Awake");
+    const auto loaded = std::find(journal.begin(), journal.end(), "keeper:Loaded1");
+    EXPECT_LT(awake, loaded);
+}
+
+TEST(EngineScenes, UnknownSceneIsLoggedAndTheCurrentSceneStays) {
+    Engine engine;
+    engine.Scenes().Add("Only", [](Engine& e) { e.CreateObject("only"); });
+    engine.Scenes().LoadScene("Only");
+    engine.Step(kFrame);
+    LogCapture log;
+    EXPECT_FALSE(engine.Scenes().LoadScene("Nowhere"));
+    engine.Step(kFrame);
+    EXPECT_TRUE(log.Contains("Nowhere"));
+    EXPECT_EQ(engine.Scenes().ActiveName(), "Only");
+    EXPECT_NE(engine.Find("only"), nullptr);
+}
+
+TEST(EngineTime, LongFramesAreClampedAndTimeScaleAppliesToDelta) {
+    Engine engine;
+    engine.Step(5.0f);
+    EXPECT_FLOAT_EQ(engine.DeltaTime(), engine.MaximumDeltaTime());
+    engine.SetTimeScale(0);
+    engine.Step(kFrame);
+    EXPECT_FLOAT_EQ(engine.DeltaTime(), 0);
+    EXPECT_FLOAT_EQ(engine.UnscaledDeltaTime(), kFrame);
+}
+
+}  // namespace
