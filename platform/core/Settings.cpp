@@ -202,11 +202,6 @@ bool SyncFolder(const std::string& folder, int& error) {
     return ok;
 }
 
-bool Exists(const std::string& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
 }  // namespace
 
 Settings::Settings(std::string folder_) : folder(std::move(folder_)) {
@@ -290,44 +285,44 @@ bool Settings::UpdateBackup() {
 void Settings::Load() {
     const std::string path = FilePath();
     const std::string backup = path + ".bak";
-    std::string reason, backupReason;
-    bool missing = false, backupMissing = false;
-    std::string bytes;
-    if (ReadFile(path, values, bytes, reason, missing)) {
+    std::string bytes, reason, backupReason;
+    const FileState mainState = ReadFile(path, values, bytes, reason);
+    if (mainState == FileState::Good) {
         goodOnDisk = std::move(bytes);
         diskMatchesMemory = true;
         return;
     }
-    const bool backupGood = ReadFile(backup, values, bytes, backupReason, backupMissing);
-    std::string mainState = "is missing";
-    if (!missing) {
-        const std::string keptAs = KeepAside(path);
-        mainState = "is bad (" + reason + ")" + (keptAs.empty() ? "" : ", kept aside as " + keptAs);
-    }
-    if (backupGood) {
-        Log::Warning("settings: " + path + " " + mainState + "; using the backup " + backup);
+    const FileState backupState = ReadFile(backup, values, bytes, backupReason);
+    // Bad files are moved aside before anything is written, so no later write can make
+    // one of them the backup.
+    const auto describe = [this](const std::string& file, FileState state, const std::string& why) {
+        switch (state) {
+        case FileState::Missing: return std::string("is missing");
+        case FileState::Unreadable: return "cannot be read (" + why + ")";
+        default: break;
+        }
+        const std::string keptAs = KeepAside(file);
+        return "is bad (" + why + ")" + (keptAs.empty() ? "" : ", kept aside as " + keptAs);
+    };
+    const std::string mainText = describe(path, mainState, reason);
+    if (backupState == FileState::Good) {
+        Log::Warning("settings: " + path + " " + mainText + "; using the backup " + backup);
         return;
     }
     values.clear();
-    if (missing && backupMissing) return;
-    std::string backupState = "is missing";
-    if (!backupMissing) {
-        const std::string keptAs = KeepAside(backup);
-        backupState = "is bad (" + backupReason + ")" + (keptAs.empty() ? "" : ", kept aside as " + keptAs);
-    }
-    Log::Error("settings: " + path + " " + mainState + " and the backup " + backup + " " + backupState +
-               "; starting with empty settings");
+    if (mainState == FileState::Missing && backupState == FileState::Missing) return;
+    Log::Error("settings: " + path + " " + mainText + " and the backup " + backup + " " +
+               describe(backup, backupState, backupReason) + "; starting with empty settings");
 }
 
-bool Settings::ReadFile(const std::string& path, std::map<std::string, int>& into, std::string& bytes,
-                        std::string& reason, bool& missing) const {
+Settings::FileState Settings::ReadFile(const std::string& path, std::map<std::string, int>& into,
+                                       std::string& bytes, std::string& reason) const {
     bytes.clear();
-    missing = false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        missing = errno == ENOENT;
-        reason = "cannot open: " + ErrorText(errno);
-        return false;
+        reason = ErrorText(errno);
+        // ENOTDIR: the folder itself could not be made, so there is no file either.
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
     }
     char buffer[16384];
     std::size_t got;
@@ -337,14 +332,14 @@ bool Settings::ReadFile(const std::string& path, std::map<std::string, int>& int
     const int error = errno;
     std::fclose(file);
     if (readError) {
-        reason = "cannot read: " + ErrorText(error);
-        return false;
+        reason = ErrorText(error);
+        return FileState::Unreadable;
     }
     if (bytes.size() > kMaxFileBytes) {
         reason = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
+        return FileState::Bad;
     }
-    return Parse(bytes, into, reason);
+    return Parse(bytes, into, reason) ? FileState::Good : FileState::Bad;
 }
 
 std::string Settings::KeepAside(const std::string& path) const {
@@ -356,8 +351,10 @@ std::string Settings::KeepAside(const std::string& path) const {
             return kept;
         }
         if (errno == EEXIST) continue;
-        if (Exists(kept)) continue;
-        if (::rename(path.c_str(), kept.c_str()) == 0) return kept;
+        // No hard links here: check the name, then rename.
+        struct stat info;
+        if (::lstat(kept.c_str(), &info) == 0) continue;
+        if (errno == ENOENT && ::rename(path.c_str(), kept.c_str()) == 0) return kept;
         Log::Error("settings: cannot move bad file " + path + " aside: " + ErrorText(errno));
         return {};
     }

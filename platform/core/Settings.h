@@ -25,12 +25,15 @@
 //
 // Every SetInt, DeleteKey and Save writes at once: temp file, fsync, backup of the
 // current file, rename over it, fsync of the folder. So a kill or power cut at any
-// moment leaves either the old or the new file, never a torn one.
+// moment leaves either the old or the new file, never a torn one. The backup is a hard link
+// to the replaced file where links work, so no file here may ever be rewritten in place.
+// A SetInt that changes nothing already on disk writes nothing.
 //
 // Loading: a missing file means the backup is tried, then an empty store. A bad file is
 // kept aside and the backup is used; if the backup is bad or missing too, the store starts
 // empty and Log::Error says which file was bad and why. A bad file is moved aside even when
-// the backup is good, so that the next write cannot turn it into the backup.
+// the backup is good, so that the next write cannot turn it into the backup. A file that
+// exists but cannot be opened or read is treated like a bad one but left where it is.
 //
 // Errors never escape: a write that fails logs Log::Error with the path and the OS error,
 // returns false and keeps the value in memory. Not thread-safe; the game uses it from
@@ -55,9 +58,11 @@ public:
 
 private:
     void Load();
-    // Reads and checks one file; returns false with a reason when it is missing or bad.
-    bool ReadFile(const std::string& path, std::map<std::string, int>& into, std::string& bytes,
-                  std::string& reason, bool& missing) const;
+    // Unreadable: it exists but cannot be opened or read, so it is left where it is.
+    enum class FileState { Good, Missing, Unreadable, Bad };
+    // Reads and checks one file; fills `into` and `bytes` only when it is good, else `reason`.
+    FileState ReadFile(const std::string& path, std::map<std::string, int>& into, std::string& bytes,
+                       std::string& reason) const;
     // Renames a bad file to the first free <path>.corrupt-N; returns the new name, or an
     // empty string when it could not be moved.
     std::string KeepAside(const std::string& path) const;

@@ -161,6 +161,18 @@ TEST_F(SettingsTest, MissingFileWithGoodBackupUsesTheBackup) {
     EXPECT_EQ(settings.GetInt("a"), 1);
 }
 
+TEST_F(SettingsTest, UnreadableFileIsLeftInPlace) {
+    const fs::path file = WriteTwoGenerations(Folder());
+    fs::remove(file);
+    fs::create_directory(file);
+    LogCapture log;
+    Settings settings(Folder());
+    EXPECT_EQ(settings.GetInt("a"), 1);
+    EXPECT_TRUE(log.Contains(file.string() + " cannot be read"));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+}
+
 TEST_F(SettingsTest, WithoutAGoodBackupTheBadFileIsKeptAsideAndTheStoreStartsEmpty) {
     const std::string badBackupBytes = "TWSETTINGS 1 1 6 00000000\n1:a=1\n";  // CRC does not match
     const std::string zeros(100, '\0');
@@ -196,20 +208,20 @@ TEST_F(SettingsTest, WithoutAGoodBackupTheBadFileIsKeptAsideAndTheStoreStartsEmp
 }
 
 TEST_F(SettingsTest, FailedWriteLogsReturnsFalseAndKeepsTheValueInMemory) {
-    {
-        // A folder whose parent is a regular file can never be created, even by root.
-        WriteBytes(dir / "plain-file", "x");
-        const std::string folder = (dir / "plain-file" / "data").string();
-        LogCapture log;
-        Settings settings(folder);
-        EXPECT_FALSE(settings.SetInt("level", 4));
-        EXPECT_EQ(settings.GetInt("level"), 4);
-        EXPECT_TRUE(log.Contains("cannot write " + settings.FilePath()));
-        EXPECT_TRUE(log.Contains(std::strerror(ENOTDIR)));
-    }
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    // A folder whose parent is a regular file can never be created, even by root.
+    WriteBytes(dir / "plain-file", "x");
+    const std::string folder = (dir / "plain-file" / "data").string();
+    LogCapture log;
+    Settings settings(folder);
+    EXPECT_FALSE(settings.SetInt("level", 4));
+    EXPECT_EQ(settings.GetInt("level"), 4);
+    EXPECT_TRUE(log.Contains("cannot write " + settings.FilePath()));
+    EXPECT_TRUE(log.Contains(std::strerror(ENOTDIR)));
+    EXPECT_FALSE(log.Contains("bad")) << "a file that cannot exist is missing, not bad";
+}
+
+TEST_F(SettingsTest, WriteIntoReadOnlyFolderFailsAndLeavesTheFileAsItWas) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     {
         Settings seeded(Folder());
         ASSERT_TRUE(seeded.SetInt("level", 1));
