@@ -6,7 +6,13 @@
 #include <vector>
 
 // What a clip's curve drives, on the animated object or on a child found by `path`.
-enum class AnimatedProperty { PositionX, PositionY, ScaleX, ScaleY, ScaleUniform, Rotation, Alpha, Shown };
+// Alpha sets the colour alpha of every SpriteRenderer, TextMesh, Image and Text on the
+// target, or the alpha of its CanvasGroup when it has one (fading a whole dialog).
+// AnchoredPositionX/Y move a UI element's RectTransform.
+enum class AnimatedProperty {
+    PositionX, PositionY, ScaleX, ScaleY, ScaleUniform, Rotation, Alpha, Shown,
+    AnchoredPositionX, AnchoredPositionY,
+};
 
 struct AnimationTrack {
     std::string path;  // "" for the animated object itself, else a child path "a/b"

@@ -3,9 +3,28 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/CanvasGroup.h"
+#include "platform/core/Graphic.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/SpriteRenderer.h"
+#include "platform/core/TextMesh.h"
 
 #include <cmath>
+
+namespace {
+
+// A canvas group fades its whole subtree; without one every graphic of the object fades.
+void SetAlpha(GameObject& target, float alpha) {
+    if (auto* group = target.GetComponent<CanvasGroup>()) {
+        group->alpha = alpha;
+        return;
+    }
+    for (auto* r : target.GetComponents<SpriteRenderer>()) r->color.a = alpha;
+    for (auto* m : target.GetComponents<TextMesh>()) m->color.a = alpha;
+    for (auto* g : target.GetComponents<Graphic>()) g->color.a = alpha;
+}
+
+}  // namespace
 
 void Animator::Awake() {
     if (currentState.empty() && !clips.empty()) currentState = clips.front().name;
@@ -61,10 +80,14 @@ void Animator::Sample() {
         case AnimatedProperty::ScaleY: tr.localScale.y = v; break;
         case AnimatedProperty::ScaleUniform: tr.localScale = {v, v, v}; break;
         case AnimatedProperty::Rotation: tr.localRotation = v; break;
-        case AnimatedProperty::Alpha:
-            if (auto* r = target->GetComponent<SpriteRenderer>()) r->color.a = v;
-            break;
+        case AnimatedProperty::Alpha: SetAlpha(*target, v); break;
         case AnimatedProperty::Shown: target->SetActive(v >= 0.5f); break;
+        case AnimatedProperty::AnchoredPositionX:
+            if (auto* rt = target->GetComponent<RectTransform>()) rt->anchoredPosition.x = v;
+            break;
+        case AnimatedProperty::AnchoredPositionY:
+            if (auto* rt = target->GetComponent<RectTransform>()) rt->anchoredPosition.y = v;
+            break;
         }
     }
 }

@@ -39,3 +39,12 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return {screenWidth * 0.5f + (world.x - centre.x) * pixelsPerUnit,
             screenHeight * 0.5f + (world.y - centre.y) * pixelsPerUnit, world.z};
 }
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    return ScreenToWorldPoint({viewport.x * screenWidth, viewport.y * screenHeight, viewport.z});
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Vector3 s = WorldToScreenPoint(world);
+    return {s.x / screenWidth, s.y / screenHeight, s.z};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
 
@@ -8,6 +9,7 @@
 class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the visible height in world units
+    Color backgroundColor = Color::Black();
 
     void Awake() override;
     void OnDestroy() override;
@@ -22,5 +24,10 @@ public:
 
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    // Viewport points run from (0, 0) at the bottom left to (1, 1) at the top right.
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
     float Aspect() const;
+    // Half the visible width in world units.
+    float HalfWidth() const { return orthographicSize * Aspect(); }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // Pointer events for an object: implement on a component of an object that has a
-// hit shape (a SpriteRenderer or a Collider). A press and drag across objects sends
-// Entered to each one crossed; Released goes to the object that was pressed.
+// hit shape (a BoxCollider2D, else its own or a direct child's SpriteRenderer). A press on an object the
+// pointer is not over yet sends Entered and then Pressed; a drag across objects sends Entered to each one crossed; Released goes
+// to the object that was pressed. PointerInput.h has the full rules.
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;

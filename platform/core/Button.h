@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <functional>
+#include <vector>
+
+// A pressable UI element. It is clicked when the pointer is pressed on it and released
+// over it again (a press that turns into a scroll drag does not click). The click
+// actions run in order. A button needs a RectTransform; it takes the pointer over its
+// rect even without an Image.
+class Button : public Component {
+public:
+    std::vector<std::function<void()>> onClick;
+    bool interactable = true;
+
+    // Runs the click actions when the button is interactable, enabled and active.
+    // Returns whether it ran them.
+    bool Click();
+    // Interactable here and not under a non-interactable CanvasGroup.
+    bool IsInteractable() const;
+};

@@ -1,0 +1,138 @@
+#include "platform/core/Canvas.h"
+
+#include "platform/core/Button.h"
+#include "platform/core/Camera.h"
+#include "platform/core/CanvasGroup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Graphic.h"
+#include "platform/core/LayoutGroup.h"
+#include "platform/core/RectMask2D.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/ScrollRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& parentNode, bool isRoot,
+              const std::function<void(const UiNode&)>& visit) {
+    if (!object.ActiveSelf()) return;
+    const UiFrame frame = isRoot ? parentFrame : RectTransform::FrameIn(object, parentFrame);
+    UiNode node = parentNode;
+    node.object = &object;
+    node.rectTransform = object.GetComponent<RectTransform>();
+    node.rect = frame.ToCanvas(frame.local);
+    node.scale = {std::abs(frame.scale.x), std::abs(frame.scale.y)};
+    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        node.alpha *= group->alpha;
+        node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
+        node.interactable = node.interactable && group->interactable;
+    }
+    visit(node);
+    UiNode childBase = node;
+    if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled())
+        childBase.clip = Rect::Intersect(node.clip, node.rect);
+    // Copy: a visit must not see the list change under it.
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) WalkNode(*child->GetGameObject(), frame, childBase, false, visit);
+}
+
+void ApplyLayoutsBelow(GameObject& object) {
+    if (!object.ActiveSelf()) return;
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) ApplyLayoutsBelow(*child->GetGameObject());
+    for (LayoutGroup* layout : object.GetComponents<LayoutGroup>())
+        if (layout->Enabled()) layout->ApplyLayout();
+}
+
+void PlaceScrollContents(GameObject& object) {
+    if (!object.ActiveSelf()) return;
+    for (ScrollRect* scroll : object.GetComponents<ScrollRect>())
+        if (scroll->Enabled()) scroll->ApplyContentPosition();
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) PlaceScrollContents(*child->GetGameObject());
+}
+
+bool TakesPointer(const GameObject& object) {
+    for (const Graphic* g : object.GetComponents<Graphic>())
+        if (g->Enabled() && g->raycastTarget) return true;
+    if (const Button* b = object.GetComponent<Button>(); b && b->Enabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor() const {
+    const float w = static_cast<float>(Camera::ScreenWidth());
+    const float h = static_cast<float>(Camera::ScreenHeight());
+    const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1;
+    const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1;
+    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::pow(w / rw, 1 - m) * std::pow(h / rh, m);
+}
+
+Vector2 Canvas::Size() const {
+    const float s = ScaleFactor();
+    return {static_cast<float>(Camera::ScreenWidth()) / s, static_cast<float>(Camera::ScreenHeight()) / s};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+    const float s = ScaleFactor();
+    return {screen.x / s, screen.y / s};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
+    const float s = ScaleFactor();
+    return {canvas.x * s, canvas.y * s};
+}
+
+Rect Canvas::CanvasToScreen(const Rect& canvas) const {
+    const float s = ScaleFactor();
+    return {canvas.x * s, canvas.y * s, canvas.width * s, canvas.height * s};
+}
+
+bool Canvas::IsRoot() const {
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+        if (t->GetGameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    Engine* engine = Engine::TryGet();
+    if (!engine) return {};
+    std::vector<Canvas*> roots;
+    for (Canvas* c : engine->FindObjectsOfType<Canvas>())
+        if (c->Enabled() && c->IsRoot()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
+        ApplyLayoutsBelow(canvas->Object());
+        PlaceScrollContents(canvas->Object());
+    }
+}
+
+void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
+    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
+        const Vector2 size = canvas->Size();
+        const UiFrame rootFrame{{0, 0, size.x, size.y}, {1, 1}, {0, 0}};
+        UiNode base;
+        base.canvas = canvas;
+        base.clip = rootFrame.local;
+        WalkNode(canvas->Object(), rootFrame, base, true, visit);
+    }
+}
+
+GameObject* Canvas::Raycast(Vector2 screen) {
+    std::vector<UiNode> hits;
+    Walk([&](const UiNode& node) {
+        if (!node.blocksRaycasts || !TakesPointer(*node.object)) return;
+        const Vector2 p = node.canvas->ScreenToCanvas(screen);
+        if (node.rect.Contains(p) && node.clip.Contains(p)) hits.push_back(node);
+    });
+    return hits.empty() ? nullptr : hits.back().object;
+}

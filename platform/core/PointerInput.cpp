@@ -1,0 +1,293 @@
+#include "platform/core/PointerInput.h"
+
+#include "platform/core/BoxCollider2D.h"
+#include "platform/core/Button.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PointerHandler.h"
+#include "platform/core/Rect.h"
+#include "platform/core/ScrollRect.h"
+#include "platform/core/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+PointerInput* currentInput = nullptr;
+constexpr int kMaxSamples = 512;
+
+template <class T>
+T* InSelfOrParents(GameObject* object) {
+    return object ? object->GetComponentInParent<T>() : nullptr;
+}
+
+enum class PointerCall { Entered, Pressed, Released };
+
+void Send(GameObject* object, PointerCall call) {
+    if (!object) return;
+    Ref<GameObject> alive(object);
+    // By index: a handler may add components; each handler is checked before its call.
+    for (std::size_t i = 0; alive && i < object->Components().size(); ++i) {
+        Component* c = object->Components()[i].get();
+        if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+        auto* handler = dynamic_cast<PointerHandler*>(c);
+        if (!handler) continue;
+        switch (call) {
+        case PointerCall::Entered: handler->OnPointerEntered(); break;
+        case PointerCall::Pressed: handler->OnPointerPressed(); break;
+        case PointerCall::Released: handler->OnPointerReleased(); break;
+        }
+    }
+}
+
+bool HasHandler(const GameObject& object) {
+    for (const auto& c : object.Components())
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+const SpriteRenderer* ShownSprite(const GameObject& object) {
+    const SpriteRenderer* r = object.GetComponent<SpriteRenderer>();
+    return r && r->Enabled() && r->visible && !r->sprite.Empty() ? r : nullptr;
+}
+
+// The world box of an object's hit shape; false when it has none.
+bool HitBox(const GameObject& object, Rect& box) {
+    const Transform& t = object.GetTransform();
+    const Vector3 scale = t.LossyScale();
+    Vector2 size;
+    Vector2 centre = t.Position().XY();
+    if (const BoxCollider2D* col = object.GetComponent<BoxCollider2D>(); col && col->Enabled()) {
+        size = {col->size.x * std::abs(scale.x), col->size.y * std::abs(scale.y)};
+        centre = centre + Vector2{col->offset.x * scale.x, col->offset.y * scale.y};
+    } else if (const SpriteRenderer* r = ShownSprite(object)) {
+        size = {r->sprite.size.x * std::abs(scale.x), r->sprite.size.y * std::abs(scale.y)};
+    } else {
+        // Pieces often draw through a child: its sprite, where it stands, is the box.
+        for (const Transform* child : t.Children()) {
+            const GameObject& c = *child->GetGameObject();
+            const SpriteRenderer* r = c.ActiveSelf() ? ShownSprite(c) : nullptr;
+            if (!r) continue;
+            const Vector3 s = child->LossyScale();
+            size = {r->sprite.size.x * std::abs(s.x), r->sprite.size.y * std::abs(s.y)};
+            centre = child->Position().XY();
+            box = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+            return true;
+        }
+        return false;
+    }
+    box = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+    return true;
+}
+
+int SortingOrderOf(const GameObject& object) {
+    if (const SpriteRenderer* r = object.GetComponent<SpriteRenderer>()) return r->sortingOrder;
+    if (const SpriteRenderer* r = object.GetComponentInChildren<SpriteRenderer>()) return r->sortingOrder;
+    return 0;
+}
+
+}  // namespace
+
+struct PointerInput::Candidate {
+    Ref<GameObject> object;
+    Rect box;
+    int order = 0;
+    std::uint64_t serial = 0;
+};
+
+namespace {
+
+template <class List>
+GameObject* TopMost(const List& candidates, Vector2 screen) {
+    const Camera* camera = Camera::Main();
+    if (!camera) return nullptr;
+    const Vector2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY();
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    std::uint64_t bestSerial = 0;
+    for (const auto& c : candidates) {
+        GameObject* o = c.object.Get();
+        if (!o || !c.box.Contains(world)) continue;
+        if (!best || c.order > bestOrder || (c.order == bestOrder && c.serial > bestSerial)) {
+            best = o;
+            bestOrder = c.order;
+            bestSerial = c.serial;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+PointerInput::PointerInput() : previous(currentInput) { currentInput = this; }
+
+PointerInput::~PointerInput() {
+    if (currentInput == this) currentInput = previous;
+}
+
+PointerInput* PointerInput::Current() { return currentInput; }
+
+bool PointerInput::IsPointerOverUI() {
+    const PointerInput* input = currentInput;
+    if (!input || !input->hasPosition) return false;
+    return Canvas::Raycast(input->position) != nullptr;
+}
+
+void PointerInput::Press(Vector2 screen) { queue.push_back({Kind::Press, screen, 0}); }
+void PointerInput::Move(Vector2 screen) { queue.push_back({Kind::Move, screen, 0}); }
+void PointerInput::Release(Vector2 screen) { queue.push_back({Kind::Release, screen, 0}); }
+void PointerInput::Scroll(Vector2 screen, float steps) { queue.push_back({Kind::Scroll, screen, steps}); }
+
+void PointerInput::Process() {
+    if (!Engine::TryGet()) return;
+    Canvas::ForceUpdateCanvases();
+    candidatesValid = false;
+    // Events queued by the handlers themselves wait for the next frame.
+    std::vector<Event> events;
+    events.swap(queue);
+    for (const Event& e : events) {
+        switch (e.kind) {
+        case Kind::Press: HandlePress(e.position); break;
+        case Kind::Move: HandleMove(e.position); break;
+        case Kind::Release: HandleRelease(e.position); break;
+        case Kind::Scroll: HandleScroll(e.position, e.steps); break;
+        }
+    }
+}
+
+void PointerInput::Gather(std::vector<Candidate>& out) {
+    out.clear();
+    Engine* engine = Engine::TryGet();
+    if (!engine) return;
+    for (GameObject* o : engine->LiveObjects()) {
+        if (!o->ActiveInHierarchy() || !HasHandler(*o)) continue;
+        Candidate c;
+        if (!HitBox(*o, c.box)) continue;
+        c.object = o;
+        c.order = SortingOrderOf(*o);
+        c.serial = o->Serial();
+        out.push_back(c);
+    }
+}
+
+void PointerInput::CollectCandidates() {
+    Gather(candidates);
+    candidatesValid = true;
+}
+
+GameObject* PointerInput::RaycastWorld(Vector2 screen) {
+    std::vector<Candidate> found;
+    Gather(found);
+    return TopMost(found, screen);
+}
+
+Button* PointerInput::ButtonAt(Vector2 screen) { return InSelfOrParents<Button>(Canvas::Raycast(screen)); }
+
+void PointerInput::HandlePress(Vector2 screen) {
+    if (held) HandleRelease(position);  // a lost release: end the old gesture first
+    position = screen;
+    hasPosition = true;
+    held = true;
+    pressPosition = screen;
+    scrolling = false;
+    pressedButton.Reset();
+    pressedScroll.Reset();
+    pressedObject.Reset();
+    if (GameObject* ui = Canvas::Raycast(screen)) {
+        gestureOnUi = true;
+        pressedButton = InSelfOrParents<Button>(ui);
+        pressedScroll = InSelfOrParents<ScrollRect>(ui);
+        return;
+    }
+    gestureOnUi = false;
+    if (!candidatesValid) CollectCandidates();
+    GameObject* hit = TopMost(candidates, screen);
+    pressedObject = hit;
+    // A touch arrives at its object before it presses it: tapping a piece and then
+    // its neighbour enters the neighbour while the first one is still remembered.
+    EnterAt(screen);
+    Send(hit, PointerCall::Pressed);
+}
+
+void PointerInput::HandleMove(Vector2 screen) {
+    const Vector2 from = position;
+    position = screen;
+    hasPosition = true;
+    if (!held) return;
+    if (!gestureOnUi) {
+        EnterAlong(from, screen);
+        return;
+    }
+    ScrollRect* scroll = pressedScroll.Get();
+    if (!scroll) return;
+    if (!scrolling) {
+        if ((screen - pressPosition).Length() <= dragThreshold) return;
+        scrolling = true;
+        pressedButton.Reset();
+        scroll->BeginDrag();
+        return;
+    }
+    const RectTransform* view = scroll->ViewRect();
+    const Canvas* canvas = view ? view->RootCanvas() : nullptr;
+    const float pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1;
+    scroll->Drag((screen.y - from.y) / pixelsPerUnit);
+}
+
+void PointerInput::HandleRelease(Vector2 screen) {
+    if (!held) {
+        position = screen;
+        hasPosition = true;
+        return;
+    }
+    HandleMove(screen);
+    held = false;
+    if (gestureOnUi) {
+        if (scrolling) {
+            if (ScrollRect* scroll = pressedScroll.Get()) scroll->EndDrag();
+        } else if (Button* button = pressedButton.Get(); button && ButtonAt(screen) == button) {
+            button->Click();
+        }
+    } else {
+        Send(pressedObject.Get(), PointerCall::Released);
+    }
+    pressedObject.Reset();
+    pressedButton.Reset();
+    pressedScroll.Reset();
+    scrolling = false;
+    gestureOnUi = false;
+}
+
+void PointerInput::HandleScroll(Vector2 screen, float steps) {
+    position = screen;
+    hasPosition = true;
+    if (ScrollRect* scroll = InSelfOrParents<ScrollRect>(Canvas::Raycast(screen))) scroll->ScrollWheel(steps);
+}
+
+void PointerInput::EnterAlong(Vector2 from, Vector2 to) {
+    const float distance = (to - from).Length();
+    const float spacing = sampleSpacing > 0 ? sampleSpacing : 1;
+    const int samples = std::clamp(static_cast<int>(std::ceil(distance / spacing)), 1, kMaxSamples);
+    for (int i = 1; i <= samples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(samples);
+        EnterAt(from + (to - from) * t);
+    }
+}
+
+void PointerInput::EnterAt(Vector2 screen) {
+    if (Canvas::Raycast(screen)) {
+        overObject.Reset();  // the UI hides the world below it
+        return;
+    }
+    if (!candidatesValid) CollectCandidates();
+    GameObject* hit = TopMost(candidates, screen);
+    if (!hit) {
+        overObject.Reset();
+        return;
+    }
+    if (hit == overObject.Get()) return;
+    overObject = hit;
+    Send(hit, PointerCall::Entered);
+}
