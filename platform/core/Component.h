@@ -21,6 +21,9 @@ public:
     GameObject* GetGameObject() const { return gameObject; }
     GameObject& Object() const { return *gameObject; }
     Transform& GetTransform() const;
+    // A component on the same object (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);

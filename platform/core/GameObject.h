@@ -88,3 +88,8 @@ private:
     bool destroyed = false;
     bool keepAcrossLoads = false;
 };
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject ? gameObject->GetComponent<T>() : nullptr;
+}
