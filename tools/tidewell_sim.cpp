@@ -1,6 +1,10 @@
-#include <cstdio>
+#include "tools/sim/SimCli.h"
 
-int main() {
-    std::fputs("tidewell-sim: not ready yet\n", stderr);
-    return 2;
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return SimCli::Run(args, std::cin, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // A pressable UI element. It is clicked when the pointer is pressed on it and released
@@ -13,6 +14,9 @@ class Button : public Component {
 public:
     std::vector<std::function<void()>> onClick;
     bool interactable = true;
+    // The handler the layout bound, as "Class.Method" (or "Class.Method:argument");
+    // tools and tests find buttons by it.
+    std::string binding;
 
     // Runs the click actions when the button is interactable, enabled and active.
     // Returns whether it ran them.

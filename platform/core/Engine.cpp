@@ -180,6 +180,11 @@ std::size_t Engine::LiveObjectCount() const {
     return static_cast<std::size_t>(std::count_if(objects.begin(), objects.end(), [](const auto& o) { return !o->destroyed; }));
 }
 
+std::size_t Engine::PendingDelayedDestroys() const {
+    return static_cast<std::size_t>(
+        std::count_if(delayedDestroys.begin(), delayedDestroys.end(), [](const DelayedDestroy& d) { return d.object.alive(); }));
+}
+
 void Engine::Step(float unscaledDelta) {
     ++frame;
     unscaledDeltaTime = std::clamp(unscaledDelta, 0.0f, maximumDeltaTime);

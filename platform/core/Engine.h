@@ -74,6 +74,8 @@ public:
     // Every live object, in creation order.
     std::vector<GameObject*> LiveObjects() const;
     std::size_t LiveObjectCount() const;
+    // Objects waiting for a delayed destroy (effects still playing out).
+    std::size_t PendingDelayedDestroys() const;
 
     // While a construction scope is open, new components wait with Awake until it closes,
     // so builders can set template fields first. Instantiate and scene loads use it.

@@ -1,0 +1,130 @@
+#include "tools/sim/SimBot.h"
+
+#include "board/GamePiece.h"
+#include "board/Grid.h"
+#include "level_ui/HUD.h"
+#include "levels/Level.h"
+#include "levels/LevelBubble.h"
+#include "pieces/ColorPiece.h"
+#include "platform/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+bool IsLineClearer(PieceType t) { return t == PieceType::ROW_CLEAR || t == PieceType::COLUMN_CLEAR; }
+bool IsSpecial(PieceType t) { return IsLineClearer(t) || t == PieceType::RAINBOW; }
+
+// What standing in the other's cell would make of a match, as greedy values it.
+int MatchValue(const Grid& grid, const Grid::PieceList& match) {
+    if (match.empty()) return 0;
+    const int size = static_cast<int>(match.size());
+    int value = size * 10;
+    if (size >= 4) value += 40;
+    if (size >= 5) value += 60;
+    int water = 0;
+    const LevelBubble* glasses = dynamic_cast<const LevelBubble*>(grid.level.Get());
+    for (GamePiece* piece : match) {
+        if (!piece) continue;
+        if (IsSpecial(piece->Type())) value += 50;
+        if (const ColorPiece* color = piece->ColorComponent()) {
+            water += color->WaterLevel();
+            if (glasses && std::find(glasses->bubbleListCopy.begin(), glasses->bubbleListCopy.end(), color->Color()) !=
+                               glasses->bubbleListCopy.end())
+                value += 15;
+        }
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            GamePiece* next = grid.PieceAt(piece->X() + dx, piece->Y() + dy);
+            if (next && next->Type() == PieceType::BUBBLE) value += 25;
+        }
+    }
+    if (water >= 100) value += 30;
+    return value;
+}
+
+void Exchange(Grid& grid, int x1, int y1, int x2, int y2) {
+    std::swap(grid.pieces[static_cast<std::size_t>(x1)][static_cast<std::size_t>(y1)],
+              grid.pieces[static_cast<std::size_t>(x2)][static_cast<std::size_t>(y2)]);
+}
+}  // namespace
+
+std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
+    // The test swap exchanges two cells and puts them back before returning.
+    Grid& grid = const_cast<Grid&>(constGrid);
+    std::vector<Move> moves;
+    for (int x = 0; x < grid.xDim; ++x) {
+        for (int y = 0; y < grid.yDim; ++y) {
+            for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+                const int nx = x + dx, ny = y + dy;
+                GamePiece* a = grid.PieceAt(x, y);
+                GamePiece* b = grid.PieceAt(nx, ny);
+                if (!a || !b || !a->IsMovable() || !b->IsMovable()) continue;
+                int value = 0;
+                const PieceType ta = a->Type(), tb = b->Type();
+                if ((ta == PieceType::RAINBOW && tb != PieceType::SEASHELLS) ||
+                    (tb == PieceType::RAINBOW && ta != PieceType::SEASHELLS))
+                    value = 150 + (ta == tb ? 100 : 0);
+                else if (IsLineClearer(ta) && IsLineClearer(tb))
+                    value = 140;
+                Exchange(grid, x, y, nx, ny);
+                const int matchValue = MatchValue(grid, grid.GetMatch(a, nx, ny)) + MatchValue(grid, grid.GetMatch(b, x, y));
+                Exchange(grid, x, y, nx, ny);
+                value += matchValue;
+                if (value > 0) moves.push_back({x, y, nx, ny, value});
+            }
+        }
+    }
+    return moves;
+}
+
+std::optional<SimBot::Move> SimBot::Choose(const Grid& grid) const {
+    std::vector<Move> moves = ValidMoves(grid);
+    if (moves.empty()) return std::nullopt;
+    if (strategy == Strategy::Random) return moves[static_cast<std::size_t>(Random::Range(0, static_cast<int>(moves.size())))];
+    int best = 0;
+    for (const Move& m : moves) best = std::max(best, m.value);
+    std::vector<Move> top;
+    for (const Move& m : moves)
+        if (m.value == best) top.push_back(m);
+    return top[static_cast<std::size_t>(Random::Range(0, static_cast<int>(top.size())))];
+}
+
+SimBot::GameResult SimBot::Play(const SimSession::Options& options, int levelId) {
+    SimSession session(options);
+    GameResult result;
+    result.levelId = levelId;
+    result.seed = options.seed;
+    session.OpenLevel(levelId);
+    session.Settle();
+    const double start = session.GameTime();
+    const int thinkFrames = static_cast<int>(std::lround(thinkSeconds * 60));
+    for (int move = 0; move < kMaxMoves; ++move) {
+        Grid* grid = session.Board();
+        if (!grid || grid->isGameOver) break;
+        if (thinkFrames > 0) session.RunFrames(thinkFrames);
+        if (grid->isGameOver || grid->gameOver) {
+            session.Settle();
+            break;
+        }
+        std::optional<Move> choice = Choose(*grid);
+        if (!choice) {
+            // No move: let the board reshuffle itself.
+            session.RunFrames(60);
+            session.Settle();
+            continue;
+        }
+        std::string error;
+        session.Swap(choice->fromX, choice->fromY, choice->toX, choice->toY, error);
+        ++result.moves;
+        session.Settle();
+    }
+    Grid* grid = session.Board();
+    Level* goal = session.Goal();
+    HUD* hud = session.Hud();
+    result.finished = grid && grid->isGameOver;
+    result.won = result.finished && goal && goal->IsWin();
+    result.score = goal ? goal->CurrentScore() : 0;
+    result.stars = result.won && hud ? hud->StarIdx() : 0;
+    result.seconds = session.GameTime() - start;
+    return result;
+}

@@ -1,0 +1,305 @@
+#include "tools/sim/SimCli.h"
+
+#include "levels/AssetPaths.h"
+#include "levels/LevelDatabase.h"
+#include "tools/sim/SimBot.h"
+#include "tools/sim/SimReplay.h"
+#include "tools/sim/SimScriptReader.h"
+#include "tools/sim/SimSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tidewell-sim [--levels FILE] [--seed N] [--data-dir DIR] COMMAND ...\n"
+    "commands:\n"
+    "  validate                                 check the level catalogue\n"
+    "  play [--level N | --scene NAME] [--script FILE]\n"
+    "                                           run commands, one JSON object per line\n"
+    "  bot --level N|all --games G [--strategy random|greedy] [--think SECONDS] [--json]\n"
+    "                                           play levels and report how they went\n"
+    "  replay FILE                              play back a recorded desktop session\n"
+    "See docs/SIMULATOR.md.\n";
+
+struct Arguments {
+    SimSession::Options session;
+    std::string command;
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positional;
+    std::vector<std::string> flags;
+    bool HasFlag(const std::string& f) const {
+        for (const auto& x : flags)
+            if (x == f) return true;
+        return false;
+    }
+};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, float& out) {
+    std::istringstream stream(text);
+    stream >> out;
+    return stream && stream.eof() && std::isfinite(out) && out >= 0;
+}
+
+// Flags that take no value; every other option takes the next argument.
+bool IsFlag(const std::string& name) { return name == "--json"; }
+
+std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostream& err) {
+    Arguments a;
+    a.session.seed = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.rfind("--", 0) == 0) {
+            if (IsFlag(arg)) {
+                a.flags.push_back(arg);
+                continue;
+            }
+            if (i + 1 >= args.size()) {
+                err << "tidewell-sim: " << arg << " needs a value\n";
+                return std::nullopt;
+            }
+            const std::string value = args[++i];
+            if (arg == "--levels") a.session.levelsFile = value;
+            else if (arg == "--data-dir") a.session.dataDir = value;
+            else if (arg == "--seed") {
+                if (!ParseNumber(value, a.session.seed)) {
+                    err << "tidewell-sim: --seed needs a whole number, not \"" << value << "\"\n";
+                    return std::nullopt;
+                }
+            } else a.options[arg] = value;
+        } else if (a.command.empty()) {
+            a.command = arg;
+        } else {
+            a.positional.push_back(arg);
+        }
+    }
+    return a;
+}
+
+bool LoadCatalogue(const Arguments& a, LevelDatabase& db, std::ostream& err, LevelLoadResult* result = nullptr) {
+    const std::string path = a.session.levelsFile.empty() ? AssetPaths::LevelCatalogue() : a.session.levelsFile;
+    LevelLoadResult loaded = LevelDatabase::Load(path, db);
+    if (result) *result = loaded;
+    if (!loaded.Ok()) {
+        if (!result) err << loaded.Describe() << "\n";
+        return false;
+    }
+    return true;
+}
+
+int Validate(const Arguments& a, std::ostream& out, std::ostream& err) {
+    LevelDatabase db;
+    LevelLoadResult result;
+    const bool ok = LoadCatalogue(a, db, err, &result);
+    for (const auto& w : result.warnings) err << "warning: " << w << "\n";
+    if (!ok) {
+        for (const auto& e : result.errors) out << e << "\n";
+        return 1;
+    }
+    std::map<std::string, int> kinds;
+    for (const auto& level : db.levels) ++kinds[ToString(level.type)];
+    const std::string path = a.session.levelsFile.empty() ? AssetPaths::LevelCatalogue() : a.session.levelsFile;
+    out << path << ": " << db.levels.size() << " levels valid (";
+    bool first = true;
+    for (const auto& [kind, count] : kinds) {
+        out << (first ? "" : ", ") << kind << " " << count;
+        first = false;
+    }
+    out << "), " << result.warnings.size() << " warnings\n";
+    return 0;
+}
+
+int Play(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& err) {
+    LevelDatabase db;
+    if (!LoadCatalogue(a, db, err)) return 1;
+    SimSession session(a.session);
+    if (auto scene = a.options.find("--scene"); scene != a.options.end()) {
+        std::string error;
+        if (!session.OpenScene(scene->second, error)) {
+            err << "tidewell-sim: " << error << "\n";
+            return 2;
+        }
+    } else {
+        int level = 1;
+        if (auto it = a.options.find("--level"); it != a.options.end() && !ParseNumber(it->second, level)) {
+            err << "tidewell-sim: --level needs a whole number\n";
+            return 2;
+        }
+        session.OpenLevel(level);
+    }
+    std::ifstream file;
+    std::istream* script = &in;
+    if (auto it = a.options.find("--script"); it != a.options.end()) {
+        file.open(it->second);
+        if (!file) {
+            err << "tidewell-sim: cannot open script \"" << it->second << "\"\n";
+            return 2;
+        }
+        script = &file;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(*script, line)) {
+        ++number;
+        const SimScriptReader::Result parsed = SimScriptReader::Parse(line);
+        if (!parsed.command) {
+            if (!parsed.error.empty()) err << "line " << number << ": " << parsed.error << "; skipped\n";
+            continue;
+        }
+        std::string error;
+        if (!session.Run(*parsed.command, error)) err << "line " << number << ": " << error << "\n";
+        if (parsed.command->kind == SimCommand::Kind::State) out << session.State().dump() << "\n" << std::flush;
+    }
+    return 0;
+}
+
+struct LevelSummary {
+    int levelId = 0;
+    std::vector<SimBot::GameResult> games;
+};
+
+nlohmann::ordered_json SummaryJson(const LevelSummary& s, bool timed) {
+    const double n = static_cast<double>(s.games.size());
+    double wins = 0, mean = 0, used = 0;
+    int starCounts[4] = {0, 0, 0, 0};
+    for (const auto& g : s.games) {
+        wins += g.won ? 1 : 0;
+        mean += g.score;
+        used += timed ? g.seconds : g.moves;
+        ++starCounts[std::clamp(g.stars, 0, 3)];
+    }
+    mean = n > 0 ? mean / n : 0;
+    double variance = 0;
+    for (const auto& g : s.games) variance += (g.score - mean) * (g.score - mean);
+    const double spread = n > 1 ? std::sqrt(variance / (n - 1)) : 0;
+    nlohmann::ordered_json j;
+    j["level"] = s.levelId;
+    j["games"] = s.games.size();
+    j["winRate"] = n > 0 ? wins / n : 0;
+    j["meanScore"] = std::round(mean * 10) / 10;
+    j["scoreSpread"] = std::round(spread * 10) / 10;
+    j["stars"] = {n > 0 ? starCounts[0] / n : 0, n > 0 ? starCounts[1] / n : 0, n > 0 ? starCounts[2] / n : 0,
+                  n > 0 ? starCounts[3] / n : 0};
+    j[timed ? "meanSecondsUsed" : "meanMovesUsed"] = n > 0 ? std::round(used / n * 10) / 10 : 0;
+    return j;
+}
+
+int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
+    LevelDatabase db;
+    if (!LoadCatalogue(a, db, err)) return 1;
+    int games = 1;
+    if (auto it = a.options.find("--games"); it == a.options.end() || !ParseNumber(it->second, games) || games < 1) {
+        err << "tidewell-sim: bot needs --games G with G of at least 1\n";
+        return 2;
+    }
+    SimBot::Strategy strategy = SimBot::Strategy::Greedy;
+    if (auto it = a.options.find("--strategy"); it != a.options.end()) {
+        if (it->second == "random") strategy = SimBot::Strategy::Random;
+        else if (it->second != "greedy") {
+            err << "tidewell-sim: --strategy is random or greedy\n";
+            return 2;
+        }
+    }
+    float think = 1.5f;
+    if (auto it = a.options.find("--think"); it != a.options.end() && !ParseSeconds(it->second, think)) {
+        err << "tidewell-sim: --think needs a number of seconds\n";
+        return 2;
+    }
+    std::vector<int> levels;
+    auto levelOption = a.options.find("--level");
+    if (levelOption == a.options.end()) {
+        err << "tidewell-sim: bot needs --level N or --level all\n";
+        return 2;
+    }
+    if (levelOption->second == "all") {
+        for (const auto& level : db.levels) levels.push_back(level.levelId);
+    } else {
+        int id = 0;
+        if (!ParseNumber(levelOption->second, id) || !db.Find(id)) {
+            err << "tidewell-sim: no level \"" << levelOption->second << "\" in the catalogue\n";
+            return 2;
+        }
+        levels.push_back(id);
+    }
+    SimBot bot(strategy, think);
+    nlohmann::ordered_json report = nlohmann::ordered_json::array();
+    if (!a.HasFlag("--json"))
+        out << "level  kind      games  win%   mean score  spread  0*    1*    2*    3*    mean used\n";
+    for (int id : levels) {
+        LevelSummary summary{id, {}};
+        for (int g = 0; g < games; ++g) {
+            SimSession::Options options = a.session;
+            options.seed = a.session.seed + static_cast<std::uint64_t>(g);
+            summary.games.push_back(bot.Play(options, id));
+        }
+        const LevelModel* record = db.Find(id);
+        const bool timed = record && record->type == LevelType::TIMER;
+        nlohmann::ordered_json j = SummaryJson(summary, timed);
+        j["kind"] = record ? ToString(record->type) : "";
+        report.push_back(j);
+        if (!a.HasFlag("--json")) {
+            out << std::left << std::setw(7) << id << std::setw(10) << j["kind"].get<std::string>() << std::setw(7)
+                << games << std::setw(7) << std::fixed << std::setprecision(0) << j["winRate"].get<double>() * 100
+                << std::setw(12) << std::setprecision(1) << j["meanScore"].get<double>() << std::setw(8)
+                << j["scoreSpread"].get<double>() << std::setprecision(2);
+            for (int s = 0; s < 4; ++s) out << std::setw(6) << j["stars"][static_cast<std::size_t>(s)].get<double>();
+            out << std::setprecision(1) << j[timed ? "meanSecondsUsed" : "meanMovesUsed"].get<double>()
+                << (timed ? " s" : " moves") << "\n"
+                << std::flush;
+        }
+    }
+    if (a.HasFlag("--json")) out << report.dump(2) << "\n";
+    return 0;
+}
+
+int Replay(const Arguments& a, std::ostream& out, std::ostream& err) {
+    if (a.positional.empty()) {
+        err << "tidewell-sim: replay needs the recorded FILE\n";
+        return 2;
+    }
+    LevelDatabase db;
+    if (!LoadCatalogue(a, db, err)) return 1;
+    std::string error;
+    std::optional<nlohmann::ordered_json> state = SimReplay::Run(a.positional[0], a.session, error);
+    if (!state) {
+        err << "tidewell-sim: " << error << "\n";
+        return 1;
+    }
+    out << state->dump() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int SimCli::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    for (const auto& arg : args)
+        if (arg == "--help" || arg == "-h") {
+            out << kUsage;
+            return 0;
+        }
+    std::optional<Arguments> a = Parse(args, err);
+    if (!a) return 2;
+    if (a->command == "validate") return Validate(*a, out, err);
+    if (a->command == "play") return Play(*a, in, out, err);
+    if (a->command == "bot") return Bot(*a, out, err);
+    if (a->command == "replay") return Replay(*a, out, err);
+    err << (a->command.empty() ? std::string("tidewell-sim: no command given\n")
+                               : "tidewell-sim: unknown command \"" + a->command + "\"\n")
+        << kUsage;
+    return 2;
+}

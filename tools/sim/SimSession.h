@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/headless/HeadlessBackend.h"
+#include "tools/sim/SimCommand.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Grid;
+class HUD;
+class Level;
+class Settings;
+
+// The real game on the headless backend, driven the way a player drives it: every
+// scene, the pointer path, frames of 1/60 s. Tools and tests script it.
+class SimSession {
+public:
+    struct Options {
+        std::string levelsFile;     // empty: the shipped catalogue
+        std::uint64_t seed = 1;
+        std::string dataDir;        // empty: a fresh temporary folder, removed at the end
+        int screenWidth = 1080;
+        int screenHeight = 1920;
+    };
+
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr int kSettleLimitFrames = 600 * 60;
+
+    explicit SimSession(const Options& options);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+
+    // Stores the id under "current_level_id" and opens the level screen.
+    void OpenLevel(int levelId);
+    // False (and a message) when the scene list has no such scene.
+    bool OpenScene(const std::string& name, std::string& error);
+
+    void RunFrames(int frames);
+    // Frames until nothing is moving; false when 600 s of game time were not enough.
+    bool Settle();
+    bool IsSettled() const;
+
+    bool Swap(int fromX, int fromY, int toX, int toY, std::string& error);
+    bool Set(const std::vector<SimCellSetting>& cells, std::string& error);
+    bool Click(const std::string& binding, std::string& error);
+    // Runs one command; a refused one reports why in `error` and changes nothing else.
+    bool Run(const SimCommand& command, std::string& error);
+
+    // The state line; also empties the log and sound lists it reports.
+    nlohmann::ordered_json State();
+
+    Grid* Board() const;
+    Level* Goal() const;
+    HUD* Hud() const;
+    HeadlessBackend& Backend() { return *backend; }
+    std::uint64_t Frame() const;
+    double GameTime() const;
+
+private:
+    nlohmann::ordered_json BoardState() const;
+    nlohmann::ordered_json TargetsState() const;
+    nlohmann::ordered_json OverlayState() const;
+    nlohmann::ordered_json DialogState() const;
+    nlohmann::ordered_json MapState() const;
+    bool PauseOpen() const;
+    std::vector<std::string> TakeSounds();
+
+    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<Settings> ownSettings;
+    std::vector<std::string> logLines;
+    std::size_t soundCursor = 0;
+    bool lastSettleFailed = false;
+};
