@@ -1,0 +1,165 @@
+#pragma once
+
+#include "board/GamePiece.h"
+#include "board/PiecePrefab.h"
+#include "board/PieceType.h"
+#include "pieces/ColorType.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sequence.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class Level;
+class LevelSeashells;
+struct InitialPieceColumnModel;
+
+// The board: a rectangle of cells, each holding exactly one piece object (free cells
+// hold an EMPTY placeholder). Cell (x, y): x the column from the left, y the row from
+// the top; pieces fall towards larger y.
+class Grid : public Component {
+public:
+    // An ordered list of pieces (a match or a hint); empty means "none".
+    using PieceList = std::vector<GamePiece*>;
+
+    Grid();
+
+    // Set by the level loader before the creation step.
+    int xDim = 0;
+    int yDim = 0;
+    // Seconds of one fill step and of every glide between cells (scene setting).
+    float fillTime = 0.1f;
+    int colorCount = 5;
+    Ref<Level> level;
+
+    // Scene settings.
+    std::vector<PiecePrefab> piecePrefabs;
+    Prefab backgroundPrefab;
+
+    // The level record's layout, shared with the catalogue (not copied): yDim + 1 rows,
+    // row 0 a marker row above the board, row r describing board row r - 1. The record
+    // outlives the level screen, so a plain pointer is enough.
+    const std::vector<InitialPieceColumnModel>* initialPieces = nullptr;
+
+    Prefab clearColorParticalePrefab;
+    // Marker on the screen overlay (screen coordinates) that exiting seashells fly to.
+    Ref<GameObject> seashelEndPos;
+
+    std::map<PieceType, Prefab> piecePrefabDict;
+    // pieces[x][y]; after the creation step every cell holds a live piece.
+    std::vector<std::vector<Ref<GamePiece>>> pieces;
+
+    bool inverse = true;
+    Ref<GamePiece> pressedPiece;
+    Ref<GamePiece> enteredPiece;
+    bool needsRefill = true;
+    bool gameOver = false;
+    // The last hint found; empty until a search finds one.
+    std::vector<Ref<GamePiece>> hintList;
+    std::vector<ColorType> uniqueColorList;
+    float hintTime = 4.0f;
+    bool isShowingHideAnimation = true;
+    bool isGameOver = false;
+    int spawnCount = 0;
+    bool isNextMatch = true;
+    std::array<std::string, 20> colorMatchPatterns;
+
+    static constexpr float kHintDelay = 4.0f;
+    static constexpr float kCellSpacing = 0.75f;
+    static constexpr float kSeashellFlightTime = 0.7f;
+    static constexpr float kParticleFlightTime = 0.2f;
+    // Every this many spawns (at remainder kSeashellSpawnSlot) a seashell comes instead.
+    static constexpr int kSeashellSpawnPeriod = 30;
+    static constexpr int kSeashellSpawnSlot = 29;
+
+    // Board model.
+    Vector2 GetWorldPosition(int x, int y) const;
+    GamePiece* SpawnNewPiece(int x, int y, PieceType type);
+    bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < xDim && y < yDim; }
+    // The live piece in a cell; nullptr off the board.
+    GamePiece* PieceAt(int x, int y) const;
+    // True while a player may press and enter pieces.
+    bool InputAccepted() const { return isNextMatch && !needsRefill; }
+
+    void Awake() override;
+    void Update() override;
+
+    // Gravity and refill.
+    Sequence Fill();
+    bool FillStep();
+    void GameOver();
+
+    // Matches.
+    PieceList GetMatch(GamePiece* piece, int newX, int newY) const;
+    bool ClearAllValidMatches();
+
+    // Swap and input.
+    bool IsAdjacent(GamePiece* piece1, GamePiece* piece2) const;
+    Sequence SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2);
+    void PressPiece(GamePiece* piece);
+    void EnterPiece(GamePiece* piece);
+    void ReleasePiece();
+
+    // Clearing.
+    bool ClearPiece(int x, int y);
+    void ClearObstacles(int x, int y);
+    void ClearRow(int row);
+    void ClearColumn(int column);
+    void ClearColor(GamePiece* fromPiece, ColorType color, PieceType type);
+    void ClearColorPartic(GamePiece* fromLocation, GamePiece* toLocation);
+    void ClearTwoLineClear(GamePiece* piece1, GamePiece* piece2);
+    PieceList GetPiecesOfType(PieceType type) const;
+    PieceType GetNeighbourPieceType(int X, int Y) const;
+
+    // Hints and reshuffle.
+    Sequence CheckHint();
+    PieceList GetHintMatch(int newX, int newY) const;
+    PieceList GetHint(int x, int y) const;
+    void RearrangePieces();
+    void ShowHintAnimation();
+    void HideHintAnimation();
+
+private:
+    void StorePiece(int x, int y, GamePiece* piece);
+    GamePiece* CreatePiece(Vector2 position, PieceType type);
+    void DestroyPieceObject(GamePiece* piece);
+    Prefab TemplateFor(PieceType type);
+    PieceType LayoutAt(int row, int x);
+    void BuildBackground();
+    // Logs a configuration problem once per board.
+    void Reported(const std::string& key, const std::string& line);
+
+    bool ShieldedFromAbove(int column, int fromRow) const;
+    GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
+    LevelSeashells* SeashellGoal() const;
+    int DealtColorCount();
+    ColorType DealColor();
+    Vector3 SeashellExitPoint(int x);
+    void NotifyGameOver();
+
+    bool Qualifies(int x, int y, ColorType color) const;
+    void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
+    PieceList ScanHorizontal(int x, int y, ColorType color) const;
+    PieceList ScanVertical(int x, int y, ColorType color) const;
+    PieceType SpecialKindFor(std::size_t matchSize) const;
+    void ResolveMatch(const PieceList& match);
+    void MergeAway(GamePiece* piece, int x, int y);
+
+    bool StandsOnBoard(GamePiece* piece) const;
+    void ExchangeCells(GamePiece* piece1, GamePiece* piece2);
+    void GlideIntoEachOther(GamePiece* piece1, GamePiece* piece2);
+    bool IsValidSwap(GamePiece* piece1, GamePiece* piece2) const;
+    void ResolveSwap(GamePiece* piece1, GamePiece* piece2);
+    void FireRainbow(GamePiece* rainbow, GamePiece* partner);
+
+    std::set<std::string> reported;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "board/PieceType.h"
+#include "platform/core/Prefab.h"
+
+// The template the board uses for one piece type.
+struct PiecePrefab {
+    PieceType type = PieceType::EMPTY;
+    Prefab prefab;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "levels/LevelDatabase.h"
+#include "platform/core/Component.h"
+#include "platform/core/Material.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Sprite.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class GameObject;
+class LevelSelectionDialog;
+class ScrollRect;
+class RectTransform;
+
+// The level map: one button per catalogue level, zig-zagging up a scroll view.
+class LevelMap : public Component {
+public:
+    Ref<RectTransform> levelMapContainer;
+    Prefab levelPrefab;
+    LevelDatabasePtr levelDatabase;
+    Material grayScale = Material::Grey;
+    Ref<GameObject> levelSelectionParent;
+    Ref<ScrollRect> scrollRect;
+    Ref<LevelSelectionDialog> levelSelection;
+    std::vector<Sprite> backgrounds;
+
+    void Start() override;
+    void PlayButtonClick();
+
+private:
+    void PublishLevel();
+    void LevelButtonClick(const LevelModel& level);
+
+    std::array<int, 6> pos{-150, 0, 150, 150, 0, -150};
+    int lastCompLevelId = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "levels/LevelDatabase.h"
+#include "platform/core/AnimationClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <vector>
+
+class Animator;
+class Image;
+class Text;
+
+// Describes one level (goal, target, best result) and starts it.
+class LevelSelectionDialog : public Component {
+public:
+    Ref<Text> levelNumber;
+    Ref<Text> targetText;
+    Ref<Text> yourbestText;
+    Ref<Text> targetDescriptionText;
+    std::vector<Ref<Image>> stars;
+    Ref<Animator> dialogAnimation;
+    AnimationClip openDialog;
+    AnimationClip closeDialog;
+    LevelDatabasePtr levelDatabase;
+
+    // The dialog created last.
+    static LevelSelectionDialog* Instance();
+
+    void Awake() override;
+
+    void OpenDialog();
+    void BindiDialog(int levelId);
+    void CloseDialog();
+    void CloseClick();
+    void PlayClick();
+
+    int LevelId() const { return levelId; }
+
+private:
+    void PlayState(const AnimationClip& clip);
+
+    int levelId = 0;
+
+    static Ref<LevelSelectionDialog> instance;
+};

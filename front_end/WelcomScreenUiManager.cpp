@@ -1,0 +1,43 @@
+#include "front_end/WelcomScreenUiManager.h"
+
+#include "front_end/Audio.h"
+#include "front_end/Const.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Image.h"
+#include "platform/core/SharePlugin.h"
+
+namespace {
+void ButtonClick() {
+    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
+}
+}  // namespace
+
+void WelcomScreenUiManager::OnEnable() {
+    Audio::OnPauseChange.Subscribe(this, [this](bool isPause) { OnAudioChange(isPause); });
+}
+
+void WelcomScreenUiManager::OnDisable() { Audio::OnPauseChange.Unsubscribe(this); }
+
+void WelcomScreenUiManager::OnAudioChange(bool isPause) {
+    if (soundButton) soundButton->sprite = isPause ? soundOff : soundOn;
+}
+
+void WelcomScreenUiManager::PlayClick() {
+    ButtonClick();
+    Engine::Get().Scenes().LoadScene(Const::SCENE_LEVEL_SELECTION);
+}
+
+void WelcomScreenUiManager::ShareClick() {
+    ButtonClick();
+    SharePlugin::Share(Const::SHARE_BODY, Const::SHARE_SUBJECT);
+}
+
+void WelcomScreenUiManager::RateUsClick() {
+    ButtonClick();
+    Application::OpenURL(Const::STORE_LINK);
+}
+
+void WelcomScreenUiManager::SoundClick() {
+    if (Audio* audio = Audio::Instance()) audio->AudioToggle();
+}

@@ -1,0 +1,163 @@
+#include "level_ui/HUD.h"
+
+#include "front_end/Audio.h"
+#include "front_end/Const.h"
+#include "front_end/Prefs.h"
+#include "level_ui/GameOver.h"
+#include "level_ui/Target.h"
+#include "level_ui/TargetGlass.h"
+#include "levels/Level.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+constexpr float kNarrowAspect = 0.65f;
+constexpr float kWideViewSize = 5.12f;
+constexpr float kNarrowViewSize = 6.4f;
+constexpr float kNarrowBackgroundScale = 1.25f;
+
+RectTransform* RectOf(const Ref<Image>& image) {
+    return image ? image->Object().GetComponent<RectTransform>() : nullptr;
+}
+
+float ProgressWidth(const Ref<Image>& progress) {
+    RectTransform* rect = RectOf(progress);
+    return rect ? rect->Width() : 0.0f;
+}
+}  // namespace
+
+void HUD::Start() {
+    FitCamera();
+    PlaceStars();
+}
+
+void HUD::FitCamera() {
+    const float aspect = static_cast<float>(Camera::ScreenWidth()) / static_cast<float>(Camera::ScreenHeight());
+    Camera* camera = Camera::Main();
+    if (aspect > kNarrowAspect) {
+        if (camera) camera->orthographicSize = kWideViewSize;
+        return;
+    }
+    if (camera) camera->orthographicSize = kNarrowViewSize;
+    if (background) {
+        const float s = kNarrowBackgroundScale;
+        background->GetTransform().localScale = Vector3(s, s, s);
+    }
+}
+
+void HUD::PlaceStars() {
+    Level* goal = level.Get();
+    if (!goal || goal->score3Star == 0) return;  // nothing to scale the marks by
+    const float w = ProgressWidth(progress) - 20.0f;
+    const float third = static_cast<float>(goal->score3Star);
+    const float xs[3] = {w * static_cast<float>(goal->score1Star) / third,
+                         w * static_cast<float>(goal->score2Star) / third, w};
+    for (std::size_t i = 0; i < stars.size() && i < 3; ++i)
+        if (RectTransform* rect = RectOf(stars[i])) rect->anchoredPosition = Vector2(xs[i], -45.0f);
+}
+
+void HUD::SetScore(int score) {
+    if (scoreText) scoreText->text = std::to_string(score);
+    Level* goal = level.Get();
+    const int s1 = goal ? goal->score1Star : 0;
+    const int s2 = goal ? goal->score2Star : 0;
+    const int s3 = goal ? goal->score3Star : 0;
+
+    int count = 0;
+    if (s1 <= score && score < s2)
+        count = 1;
+    else if (s2 <= score && score < s3)
+        count = 2;
+    else if (score >= s3)
+        count = 3;
+
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+
+    if (RectTransform* rect = RectOf(progress)) {
+        const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;
+        rect->anchoredPosition = Vector2(-(rect->Width() * (1.0f - fill)), 20.0f);
+    }
+    starIdx = count;
+}
+
+void HUD::SetTarget(const std::vector<TargetItemModel>& targetList) {
+    if (!level || level->Type() != LevelType::SEASHELL) return;
+    if (Target* panel = Target::Instance()) panel->AddAll(targetList);
+}
+
+void HUD::SetTarget(const std::vector<BubbleCount>& targetList) {
+    if (!level || level->Type() != LevelType::BUBBLE) return;
+    if (TargetGlass* panel = TargetGlass::Instance()) panel->AddAll(targetList);
+}
+
+void HUD::SetRemaining(int remaining) {
+    if (remainingText) remainingText->text = std::to_string(remaining);
+}
+
+void HUD::SetLevelType(LevelType type) {
+    if (!remainingSubtext) return;
+    switch (type) {
+    case LevelType::TIMER:
+        remainingSubtext->text = "Remaining Time";
+        break;
+    case LevelType::OBSTACLE:
+    case LevelType::MOVES:
+        remainingSubtext->text = "Remaining Moves";
+        break;
+    default:
+        break;  // the caption the scene gives stays
+    }
+}
+
+void HUD::OnGameWin(int score) {
+    saveScore(score);
+    if (gameOver) gameOver->ShowWin(score, starIdx);
+}
+
+void HUD::OnGameLose() {
+    if (Audio* audio = Audio::Instance()) audio->LevelFail();
+    if (!level) return;
+    std::string message;
+    switch (level->Type()) {
+    case LevelType::MOVES:
+    case LevelType::BUBBLE:
+    case LevelType::OBSTACLE:
+    case LevelType::SEASHELL:
+        message = "Out of moves";
+        break;
+    case LevelType::TIMER:
+        message = "Time out";
+        break;
+    default:
+        return;
+    }
+    if (gameOver) gameOver->ShowLose(message);
+}
+
+void HUD::saveScore(int newScore) {
+    if (starIdx < 1) return;
+    const int id = Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1);
+    const int lastCompleted = Prefs::GetInt(Const::PREFS_LAST_COMP_ID, 0);
+    const LevelModel* record = levelDatabase ? levelDatabase->Find(id) : nullptr;
+    if (!record) {
+        Log::Warning("No level " + std::to_string(id) + " in the catalogue: result not stored");
+        return;
+    }
+    const std::string scoreKey = Const::LevelScoreKey(record->levelId);
+    const std::string starKey = Const::LevelStarKey(record->levelId);
+    const int bestScore = Prefs::GetInt(scoreKey, 0);
+    const int bestStars = Prefs::GetInt(starKey, 0);
+    Prefs::SetInt(scoreKey, std::max(newScore, bestScore));
+    Prefs::SetInt(starKey, std::max(starIdx, bestStars));
+    if (record->levelId > lastCompleted) Prefs::SetInt(Const::PREFS_LAST_COMP_ID, record->levelId);
+}

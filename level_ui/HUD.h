@@ -1,0 +1,51 @@
+#pragma once
+
+#include "levels/BubbleCount.h"
+#include "levels/LevelDatabase.h"
+#include "levels/LevelType.h"
+#include "levels/TargetItemModel.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <memory>
+#include <vector>
+
+class GameObject;
+class GameOver;
+class Image;
+class Level;
+class Text;
+
+// The level screen's heads-up display: score, star marks, progress bar, moves or
+// time left, and the goal panels. Stores a won result and opens the overlays.
+class HUD : public Component {
+public:
+    LevelDatabasePtr levelDatabase;
+    Ref<Level> level;
+    Ref<GameOver> gameOver;
+    Ref<GameObject> background;
+    Ref<Text> remainingText;
+    Ref<Text> remainingSubtext;
+    Ref<Text> scoreText;
+    std::vector<Ref<Image>> stars;
+    Ref<Image> progress;
+
+    void Start() override;
+
+    void SetScore(int score);
+    void SetTarget(const std::vector<TargetItemModel>& targetList);
+    void SetTarget(const std::vector<BubbleCount>& targetList);
+    void SetRemaining(int remaining);
+    void SetLevelType(LevelType type);
+    void OnGameWin(int score);
+    void OnGameLose();
+
+    int StarIdx() const { return starIdx; }
+
+private:
+    void FitCamera();
+    void PlaceStars();
+    void saveScore(int newScore);
+
+    int starIdx = 0;
+};

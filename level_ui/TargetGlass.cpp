@@ -1,0 +1,98 @@
+#include "level_ui/TargetGlass.h"
+
+#include "levels/LevelBubble.h"
+#include "pieces/Inventory.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Image.h"
+#include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Text.h"
+
+#include <algorithm>
+#include <string>
+
+Ref<TargetGlass> TargetGlass::instance;
+
+namespace {
+const std::vector<Sprite>* GlassPictures(ColorType color) {
+    Inventory* inventory = Inventory::Instance();
+    if (!inventory || !inventory->glassColorDatabase) return nullptr;
+    for (const GlassSprite& entry : inventory->glassColorDatabase->spriteList)
+        if (entry.color == color) return &entry.sprite;
+    return nullptr;
+}
+
+// Where an element's pivot is on the screen, in pixels; entries added this frame
+// are laid out first.
+Vector3 ScreenPositionOf(const GameObject& object) {
+    Canvas::ForceUpdateCanvases();
+    if (auto* rect = object.GetComponent<RectTransform>()) return rect->ScreenPosition();
+    return object.GetTransform().Position();
+}
+
+int Left(const std::vector<BubbleCount>& list, ColorType color) {
+    for (const BubbleCount& b : list)
+        if (b.colorType == color) return b.count;
+    return 0;  // the colour is complete
+}
+}  // namespace
+
+TargetGlass* TargetGlass::Instance() { return instance.Get(); }
+
+void TargetGlass::Awake() { instance = this; }
+
+void TargetGlass::Start() {
+    GameObject* levelObject = Engine::Get().FindWithTag("Level");
+    level = levelObject ? levelObject->GetComponent<LevelBubble>() : nullptr;
+}
+
+void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
+    if (!container || !level) {
+        Log::Warning("TargetGlass: no container or no glass goal");
+        return;
+    }
+    Transform& parent = container->GetTransform();
+    const std::vector<Transform*> old = parent.Children();
+    for (Transform* child : old) Engine::Get().Destroy(child->GetGameObject());
+
+    for (const BubbleCount& item : level->bubbleCount) {
+        GameObject* entry = Engine::Get().Instantiate(targetItemPrefab);
+        const int left = Left(list, item.colorType);
+        const int filled = item.count - left;
+        auto* glass = entry->GetComponent<TargetGlassScript>();
+        const std::vector<Sprite>* pictures = GlassPictures(item.colorType);
+        if (glass && item.count > 0) {
+            if (pictures && !pictures->empty()) {
+                const int n = static_cast<int>(pictures->size());
+                const int k = std::clamp(n * filled / item.count, 0, n);
+                if (glass->targetItemImage) glass->targetItemImage->sprite = (*pictures)[k < 1 ? 0 : static_cast<std::size_t>(k - 1)];
+            } else {
+                Log::Warning("TargetGlass: no glass pictures for " + ToString(item.colorType));
+            }
+            if (glass->perCompText) glass->perCompText->text = std::to_string(filled * 100 / item.count) + "%";
+        }
+        entry->GetTransform().SetParent(&parent);
+        entry->GetTransform().localScale = Vector3(0.7f, 0.7f, 0.7f);
+    }
+}
+
+Vector3 TargetGlass::getGlassPos(ColorType colorType) const {
+    if (!container) return {};
+    int index = 0;
+    if (level) {
+        const auto& goals = level->bubbleCount;
+        for (std::size_t i = 0; i < goals.size(); ++i)
+            if (goals[i].colorType == colorType) {
+                index = static_cast<int>(i);
+                break;
+            }
+    }
+    const Transform& parent = container->GetTransform();
+    if (index >= parent.ChildCount()) {
+        if (parent.ChildCount() == 0) return ScreenPositionOf(*container);
+        index = 0;
+    }
+    return ScreenPositionOf(*parent.GetChild(index)->GetGameObject());
+}

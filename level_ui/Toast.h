@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+
+class TextMesh;
+
+// The floating score of a cleared piece: drifts up, shrinks a little, gone after 0.7 s.
+class Toast : public Component {
+public:
+    float speed = 0.1f;
+    Ref<TextMesh> text;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    Vector3 targetPositino;
+    Vector3 targetScale;
+    Vector3 baseScale;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "levels/LevelType.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+class GamePiece;
+class Grid;
+class HUD;
+
+// Base of the goal components. Keeps the attempt's score, decides win or loss and
+// reports to the HUD. The board and the pieces reach the goal only through
+// OnMove, OnPieceCleared and GameOver; the goal reaches the board only through
+// its GameOver. A decision stays open until GameOver: the cascade that follows
+// GameWin/GameLose still scores and may overturn it.
+class Level : public Component {
+public:
+    using LevelType = ::LevelType;
+
+    // Star thresholds, copied from the level record by the loader.
+    int score1Star = 0;
+    int score2Star = 0;
+    int score3Star = 0;
+
+    LevelType Type() const { return type; }
+    int CurrentScore() const { return currentScore; }
+    // The decision as it stands; final once GameOver has run.
+    bool IsWin() const { return isWin; }
+
+    virtual void GameWin();
+    virtual void GameLose();
+    virtual void OnMove();
+    // Adds the piece's score; null is ignored.
+    virtual void OnPieceCleared(GamePiece* piece);
+    // Called by the settled board after a decision: hands the result to the HUD.
+    void GameOver();
+
+    // Binds the board (tag "Grid") and the HUD (tag "HUD").
+    void Awake() override;
+    void Start() override;
+
+protected:
+    // Either may be empty in a bare test scene; every use checks.
+    Ref<Grid> grid;
+    Ref<HUD> hud;
+    LevelType type = LevelType::TIMER;
+    int currentScore = 0;
+
+    // HUD calls that tolerate a missing HUD.
+    void ShowScore();
+    void ShowRemaining(int remaining);
+    void ShowLevelType();
+    // Adds the bonus for unused moves and wins; used by the collection kinds.
+    void CompleteWithBonus(int numMoves, int movesUsed);
+
+private:
+    bool isWin = false;
+};

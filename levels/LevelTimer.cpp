@@ -1,0 +1,46 @@
+#include "levels/LevelTimer.h"
+
+#include "level_ui/HUD.h"
+#include "platform/core/Text.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+std::string LevelTimer::FormatRemaining(float secondsLeft) {
+    const int minutes = static_cast<int>(std::max(secondsLeft / 60.0f, 0.0f));
+    const int seconds = static_cast<int>(std::max(std::fmod(secondsLeft, 60.0f), 0.0f));
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", minutes, seconds);
+    return text;
+}
+
+void LevelTimer::Start() {
+    type = LevelType::TIMER;
+    ShowLevelType();
+    ShowScore();
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", timeInSeconds / 60, timeInSeconds % 60);
+    ShowRemainingText(text);
+}
+
+void LevelTimer::Update() {
+    if (timeOut) return;
+    timer += Time::DeltaTime();
+    const float left = static_cast<float>(timeInSeconds) - timer;
+    ShowRemainingText(FormatRemaining(left));
+    if (left > 0) return;
+    if (currentScore < targetScore)
+        GameLose();
+    else
+        GameWin();
+    timeOut = true;
+}
+
+void LevelTimer::ShowRemainingText(const std::string& text) {
+    remainingDisplay = text;
+    HUD* h = hud.Get();
+    if (!h) return;
+    if (Text* label = h->remainingText.Get()) label->text = text;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "levels/Level.h"
+
+#include <string>
+
+// Have targetScore points when timeInSeconds of game time have passed.
+class LevelTimer : public Level {
+public:
+    int timeInSeconds = 0;
+    int targetScore = 0;
+
+    void Start() override;
+    void Update() override;
+
+    float Timer() const { return timer; }
+    bool TimeOut() const { return timeOut; }
+    // What the countdown shows now.
+    const std::string& RemainingDisplay() const { return remainingDisplay; }
+    // "m:ss" for a time left in seconds; negative times read 0:00.
+    static std::string FormatRemaining(float secondsLeft);
+
+private:
+    float timer = 0;
+    bool timeOut = false;
+    std::string remainingDisplay;
+
+    void ShowRemainingText(const std::string& text);
+};

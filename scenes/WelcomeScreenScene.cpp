@@ -1,0 +1,53 @@
+#include "scenes/WelcomeScreenScene.h"
+
+#include "front_end/WelcomScreenUiManager.h"
+#include "platform/core/Button.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Image.h"
+#include "platform/core/Text.h"
+#include "scenes/SharedObjects.h"
+#include "scenes/UiFactory.h"
+
+namespace {
+constexpr Color kLight = Color::Rgb(255, 255, 255);
+constexpr Color kTitle = Color::Rgb(255, 235, 4);
+}  // namespace
+
+void WelcomeScreenScene::Build(Engine&) {
+    using UI = UiFactory;
+    SharedObjects::MainCamera();
+    SharedObjects::AudioObject();
+
+    GameObject* canvas = UI::MakeCanvas("Canvas");
+    Transform& c = canvas->GetTransform();
+    UI::AddImage(*UI::Fill(c, "Background"), "bg_welcome");
+
+    GameObject* managerObject = UI::Fill(c, "WelcomeScreen");
+    auto* manager = managerObject->AddComponent<WelcomScreenUiManager>();
+    Transform& m = managerObject->GetTransform();
+
+    GameObject* title = UI::Node(m, "Title", UI::kTop, {900, 420}, {0, -220});
+    UI::AddImage(*title, "title_plate");
+    UI::MakeText(title->GetTransform(), "TitleText", "Tidewell Pop", 120, UI::kCenter, {840, 200}, {0, 10}, kTitle,
+                 TextAnchor::MiddleCenter, true);
+
+    UI::MakeButton(m, "PlayButton", "btn_play", UI::kCenter, {360, 360}, {0, 60},
+                   UI::Bind(manager, &WelcomScreenUiManager::PlayClick, "WelcomScreenUiManager.PlayClick"));
+    Button* share = UI::MakeButton(m, "ShareButton", "btn_share", UI::kBottom, {180, 180}, {-260, 300},
+                                   UI::Bind(manager, &WelcomScreenUiManager::ShareClick, "WelcomScreenUiManager.ShareClick"));
+    UI::MakeText(share->Object().GetTransform(), "Label", "Share", 40, UI::kBottom, {220, 60}, {0, -70}, kLight);
+    Button* rate = UI::MakeButton(m, "RateButton", "btn_rate", UI::kBottom, {180, 180}, {0, 300},
+                                  UI::Bind(manager, &WelcomScreenUiManager::RateUsClick, "WelcomScreenUiManager.RateUsClick"));
+    UI::MakeText(rate->Object().GetTransform(), "Label", "Rate us", 40, UI::kBottom, {220, 60}, {0, -70}, kLight);
+    Button* sound = UI::MakeButton(m, "SoundButton", "btn_sound_on", UI::kBottom, {180, 180}, {260, 300},
+                                   UI::Bind(manager, &WelcomScreenUiManager::SoundClick, "WelcomScreenUiManager.SoundClick"));
+    UI::MakeText(sound->Object().GetTransform(), "Label", "Sound", 40, UI::kBottom, {220, 60}, {0, -70}, kLight);
+
+    manager->soundButton = sound->Object().GetComponent<Image>();
+    manager->soundOn = Sprite{"btn_sound_on", {180, 180}};
+    manager->soundOff = Sprite{"btn_sound_off", {180, 180}};
+
+    // The banner sits below the buttons, in the bottom 200 units kept free for it.
+    SharedObjects::AdMobObject();
+}
