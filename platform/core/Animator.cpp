@@ -68,8 +68,16 @@ void Animator::Sample() {
     if (!clip) return;
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
-    for (const auto& track : clip->tracks) {
-        GameObject* target = track.path.empty() ? &Object() : Object().FindChild(track.path);
+    if (targetsClip != clip || targets.size() != clip->tracks.size() || targetsState != clip->name) {
+        targets.assign(clip->tracks.size(), Ref<GameObject>());
+        targetsClip = clip;
+        targetsState = clip->name;
+    }
+    for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
+        const AnimationTrack& track = clip->tracks[i];
+        // Children are looked up by path once, not every frame.
+        if (!targets[i]) targets[i] = track.path.empty() ? &Object() : Object().FindChild(track.path);
+        GameObject* target = targets[i].Get();
         if (!target) continue;
         const float v = track.curve.Evaluate(t);
         Transform& tr = target->GetTransform();

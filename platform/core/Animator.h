@@ -2,6 +2,7 @@
 
 #include "platform/core/AnimationClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 #include <vector>
@@ -30,4 +31,7 @@ public:
 private:
     std::string currentState;
     float stateTime = 0;
+    const AnimationClip* targetsClip = nullptr;
+    std::string targetsState;
+    std::vector<Ref<GameObject>> targets;
 };

@@ -1,5 +1,7 @@
 #include "platform/core/Canvas.h"
 
+#include "platform/core/ComponentRegistry.h"
+
 #include "platform/core/Button.h"
 #include "platform/core/Camera.h"
 #include "platform/core/CanvasGroup.h"
@@ -37,22 +39,6 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
     // Copy: a visit must not see the list change under it.
     const std::vector<Transform*> children = object.GetTransform().Children();
     for (Transform* child : children) WalkNode(*child->GetGameObject(), frame, childBase, false, visit);
-}
-
-void ApplyLayoutsBelow(GameObject& object) {
-    if (!object.ActiveSelf()) return;
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) ApplyLayoutsBelow(*child->GetGameObject());
-    for (LayoutGroup* layout : object.GetComponents<LayoutGroup>())
-        if (layout->Enabled()) layout->ApplyLayout();
-}
-
-void PlaceScrollContents(GameObject& object) {
-    if (!object.ActiveSelf()) return;
-    for (ScrollRect* scroll : object.GetComponents<ScrollRect>())
-        if (scroll->Enabled()) scroll->ApplyContentPosition();
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) PlaceScrollContents(*child->GetGameObject());
 }
 
 bool TakesPointer(const GameObject& object) {
@@ -100,20 +86,34 @@ bool Canvas::IsRoot() const {
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
-    Engine* engine = Engine::TryGet();
-    if (!engine) return {};
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine->FindObjectsOfType<Canvas>())
-        if (c->Enabled() && c->IsRoot()) roots.push_back(c);
+    for (Canvas* c : ComponentRegistry<Canvas>::All())
+        if (c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
 }
 
+namespace {
+int Depth(const Component& c) {
+    int depth = 0;
+    for (const Transform* t = c.GetTransform().Parent(); t; t = t->Parent()) ++depth;
+    return depth;
+}
+}  // namespace
+
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
-        ApplyLayoutsBelow(canvas->Object());
-        PlaceScrollContents(canvas->Object());
-    }
+    // Children are laid out before their parents, since a fitted parent takes its
+    // size from them; scroll contents are placed once every size is known.
+    std::vector<std::pair<int, LayoutGroup*>> layouts;
+    for (LayoutGroup* layout : ComponentRegistry<LayoutGroup>::All())
+        if (layout->IsActiveAndEnabled()) layouts.push_back({Depth(*layout), layout});
+    std::stable_sort(layouts.begin(), layouts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [depth, layout] : layouts) layout->ApplyLayout();
+    std::vector<std::pair<int, ScrollRect*>> scrolls;
+    for (ScrollRect* scroll : ComponentRegistry<ScrollRect>::All())
+        if (scroll->IsActiveAndEnabled()) scrolls.push_back({Depth(*scroll), scroll});
+    std::stable_sort(scrolls.begin(), scrolls.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, scroll] : scrolls) scroll->ApplyContentPosition();
 }
 
 void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
@@ -136,3 +136,7 @@ GameObject* Canvas::Raycast(Vector2 screen) {
     });
     return hits.empty() ? nullptr : hits.back().object;
 }
+
+void Canvas::Awake() { ComponentRegistry<Canvas>::Add(this); }
+
+void Canvas::OnDestroy() { ComponentRegistry<Canvas>::Remove(this); }

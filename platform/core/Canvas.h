@@ -34,6 +34,9 @@ struct UiNode {
 // of the outer tree.
 class Canvas : public Component {
 public:
+    void Awake() override;
+    void OnDestroy() override;
+
     int sortingOrder = 0;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;

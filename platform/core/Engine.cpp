@@ -50,6 +50,7 @@ void Engine::EndConstruction() {
 void Engine::RegisterComponent(Component* component) {
     component->serial = nextSerial++;
     components.push_back(component);
+    unstarted.push_back(component);
     if (!pendingAwake.empty())
         pendingAwake.back().push_back(component);
     else
@@ -108,6 +109,7 @@ void Engine::Destroy(GameObject* object) {
     for (GameObject* o : subtree)
         for (auto& c : o->components) sequences.StopAll(c.get());
     for (GameObject* o : subtree) o->destroyed = true;
+    GameObject::HierarchyChanged();
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(o->components[i].get());
     for (GameObject* o : subtree) o->MarkDestroyed();
@@ -240,12 +242,14 @@ void Engine::DestroyAll(bool includeKept) {
 }
 
 void Engine::RunStarts() {
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
+    // Components created by a Start are started in this same pass.
+    for (std::size_t i = 0; i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
         if (c->started || !c->IsActiveAndEnabled()) continue;
         c->started = true;
         c->Start();
     }
+    std::erase_if(unstarted, [](Component* c) { return c->started || c->destroyed; });
 }
 
 void Engine::RunUpdates() {
@@ -273,6 +277,7 @@ void Engine::Reclaim() {
     if (!needsReclaim) return;
     needsReclaim = false;
     std::erase_if(components, [](Component* c) { return c->destroyed; });
+    std::erase_if(unstarted, [](Component* c) { return c->destroyed; });
     for (auto& o : objects)
         if (!o->destroyed) o->ReclaimDestroyedComponents();
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });

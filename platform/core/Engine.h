@@ -130,6 +130,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
+    std::vector<Component*> unstarted;  // creation order; waiting for their first frame
     std::vector<std::vector<Component*>> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
     SequenceScheduler sequences;

@@ -10,15 +10,19 @@ GameObject::GameObject(std::string name_, std::uint64_t serial_)
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &transform; t; t = t->Parent())
-        if (!t->GetGameObject()->activeSelf) return false;
-    return !destroyed;
+    // Asked for every component every frame; the walk up runs once per change.
+    if (cachedVersion == hierarchyVersion) return cachedActive;
+    const Transform* parent = transform.Parent();
+    cachedActive = !destroyed && activeSelf && (!parent || parent->GetGameObject()->ActiveInHierarchy());
+    cachedVersion = hierarchyVersion;
+    return cachedActive;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf == active || destroyed) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = active;
+    HierarchyChanged();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive == nowActive) return;
     Engine& engine = Engine::Get();

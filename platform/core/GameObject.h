@@ -26,6 +26,8 @@ public:
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
+    // Any change of an active flag, a parent or a destroy invalidates the cached answers.
+    static void HierarchyChanged() { ++hierarchyVersion; }
     // Deactivating runs OnDisable and stops the sequences of the whole subtree.
     void SetActive(bool active);
 
@@ -85,6 +87,9 @@ private:
     std::vector<std::unique_ptr<Component>> components;
     std::uint64_t serial;
     bool activeSelf = true;
+    mutable bool cachedActive = false;
+    mutable std::uint64_t cachedVersion = 0;
+    static inline std::uint64_t hierarchyVersion = 1;
     bool destroyed = false;
     bool keepAcrossLoads = false;
 };

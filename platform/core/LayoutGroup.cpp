@@ -1,5 +1,7 @@
 #include "platform/core/LayoutGroup.h"
 
+#include "platform/core/ComponentRegistry.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 
@@ -67,3 +69,7 @@ void LayoutGroup::Layout(bool vertical) {
         rt->anchoredPosition = {left + rt->pivot.x * size.x, -(top + (1 - rt->pivot.y) * size.y)};
     }
 }
+
+void LayoutGroup::Awake() { ComponentRegistry<LayoutGroup>::Add(this); }
+
+void LayoutGroup::OnDestroy() { ComponentRegistry<LayoutGroup>::Remove(this); }

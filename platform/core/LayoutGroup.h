@@ -19,6 +19,9 @@ class RectTransform;
 // Canvas::ForceUpdateCanvases runs every layout once per pointer and draw phase.
 class LayoutGroup : public Component {
 public:
+    void Awake() override;
+    void OnDestroy() override;
+
     RectOffset padding;
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;

@@ -143,8 +143,9 @@ void PointerInput::Scroll(Vector2 screen, float steps) { queue.push_back({Kind::
 
 void PointerInput::Process() {
     if (!Engine::TryGet()) return;
-    Canvas::ForceUpdateCanvases();
     candidatesValid = false;
+    if (queue.empty()) return;  // nothing to hit-test: the draw phase lays out anyway
+    Canvas::ForceUpdateCanvases();
     // Events queued by the handlers themselves wait for the next frame.
     std::vector<Event> events;
     events.swap(queue);

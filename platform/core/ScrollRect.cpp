@@ -1,5 +1,7 @@
 #include "platform/core/ScrollRect.h"
 
+#include "platform/core/ComponentRegistry.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -90,3 +92,7 @@ void ScrollRect::Update() {
     velocity *= std::pow(decelerationRate, dt);
     if (normalized == before) velocity = 0;  // ran into an end
 }
+
+void ScrollRect::Awake() { ComponentRegistry<ScrollRect>::Add(this); }
+
+void ScrollRect::OnDestroy() { ComponentRegistry<ScrollRect>::Remove(this); }

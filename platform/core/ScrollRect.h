@@ -14,6 +14,9 @@
 // scrolls).
 class ScrollRect : public Component {
 public:
+    void Awake() override;
+    void OnDestroy() override;
+
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     bool inertia = true;

@@ -150,6 +150,7 @@ const DrawItem* HeadlessBackend::FindDrawn(const std::string& objectName) const 
 
 void HeadlessBackend::Draw() {
     Canvas::ForceUpdateCanvases();
+    if (!recordDrawing) return;
     drawn = DrawList::Collect();
     // Tests read the record after objects are gone: keep no pointers into the scene.
     for (auto& item : drawn) item.object = nullptr;

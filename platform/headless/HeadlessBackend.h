@@ -69,6 +69,9 @@ public:
     Settings& Store() { return *settings; }
     const std::string& DataFolder() const { return dataFolder; }
 
+    // Tools that never look at the picture skip collecting it; layouts still run.
+    void SetRecordDrawing(bool record) { recordDrawing = record; }
+
     // The draw list of the last frame stepped.
     const std::vector<DrawItem>& Drawn() const { return drawn; }
     // The first item of the last frame drawn for an object of that name; nullptr if none.
@@ -100,4 +103,5 @@ private:
     std::vector<std::string> openedUrls;
     std::vector<ShareRequest> shares;
     int quitRequests = 0;
+    bool recordDrawing = true;
 };

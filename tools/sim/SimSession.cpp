@@ -29,7 +29,10 @@
 #include "scenes/SceneList.h"
 #include "tools/sim/SimCellCode.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 using ordered_json = nlohmann::ordered_json;
@@ -69,6 +72,7 @@ SimSession::SimSession(const Options& options) {
         Settings::SetCurrent(ownSettings.get());
         Application::SetPersistentDataPath(options.dataDir);
     }
+    backend->SetRecordDrawing(false);
     Random::Seed(options.seed);
     SceneList::Register(backend->GetEngine().Scenes());
 }
@@ -101,9 +105,31 @@ void SimSession::RunFrames(int frames) { backend->StepFrames(frames, kFrameTime)
 std::uint64_t SimSession::Frame() const { return backend->GetEngine().FrameCount(); }
 double SimSession::GameTime() const { return backend->GetEngine().GameTime(); }
 
-Grid* SimSession::Board() const { return Engine::Get().FindObjectOfType<Grid>(); }
-Level* SimSession::Goal() const { return Engine::Get().FindObjectOfType<Level>(); }
-HUD* SimSession::Hud() const { return Engine::Get().FindObjectOfType<HUD>(); }
+void SimSession::RefreshLookups() const {
+    Engine& engine = backend->GetEngine();
+    // A scene's board, goal and HUD come with its load; the goal may be attached a
+    // frame later, so an empty answer is looked up again next frame.
+    const int scene = engine.Scenes().ActivePosition();
+    if (scene == lookupScene && ((grid && goal && hud) || lookupFrame == engine.FrameCount())) return;
+    lookupScene = scene;
+    lookupFrame = engine.FrameCount();
+    grid = engine.FindObjectOfType<Grid>();
+    goal = engine.FindObjectOfType<Level>();
+    hud = engine.FindObjectOfType<HUD>();
+}
+
+Grid* SimSession::Board() const {
+    RefreshLookups();
+    return grid.Get();
+}
+Level* SimSession::Goal() const {
+    RefreshLookups();
+    return goal.Get();
+}
+HUD* SimSession::Hud() const {
+    RefreshLookups();
+    return hud.Get();
+}
 
 bool SimSession::IsSettled() const {
     Engine& engine = backend->GetEngine();
@@ -273,8 +299,19 @@ ordered_json SimSession::DialogState() const {
 ordered_json SimSession::MapState() const {
     LevelMap* map = Engine::Get().FindObjectOfType<LevelMap>();
     if (!map) return nullptr;
-    ordered_json items = ordered_json::array();
+    // Items in catalogue order, whatever order the map made them in.
+    std::vector<std::pair<std::size_t, LevelMapItem*>> ordered;
     for (LevelMapItem* item : Engine::Get().FindObjectsOfType<LevelMapItem>()) {
+        const int id = std::atoi(TextOf(item->levelNumber).c_str());
+        std::size_t index = SIZE_MAX;
+        if (map->levelDatabase)
+            for (std::size_t i = 0; i < map->levelDatabase->levels.size(); ++i)
+                if (map->levelDatabase->levels[i].levelId == id) index = i;
+        ordered.push_back({index, item});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordered_json items = ordered_json::array();
+    for (const auto& [index, item] : ordered) {
         const std::string label = TextOf(item->levelNumber);
         ordered_json entry;
         entry["level"] = std::atoi(label.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "tools/sim/SimCommand.h"
 
@@ -70,7 +71,15 @@ private:
     bool PauseOpen() const;
     std::vector<std::string> TakeSounds();
 
+    // Looked up once per scene: the lookups walk every component.
+    void RefreshLookups() const;
+
     std::unique_ptr<HeadlessBackend> backend;
+    mutable Ref<Grid> grid;
+    mutable Ref<Level> goal;
+    mutable Ref<HUD> hud;
+    mutable std::uint64_t lookupFrame = UINT64_MAX;
+    mutable int lookupScene = -2;
     std::unique_ptr<Settings> ownSettings;
     std::vector<std::string> logLines;
     std::size_t soundCursor = 0;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/AdsSdk.h"
+
+#include <string>
+#include <vector>
+
+// The advertising SDK on the desktop, which has no advertising network: every banner
+// and interstitial load fails with a clear message (interstitials through their
+// failed-to-load event, raised on the next Poll), and nothing is ever drawn.
+class SdlAds : public AdsSdk {
+public:
+    static constexpr const char* kNoNetwork = "No advertising network on the desktop build";
+
+    SdlAds();
+    ~SdlAds() override;
+    SdlAds(const SdlAds&) = delete;
+    SdlAds& operator=(const SdlAds&) = delete;
+
+    void BannerCreated(BannerView& banner) override;
+    void BannerLoad(BannerView& banner, const AdRequest& request) override;
+    void BannerDestroyed(BannerView& banner) override;
+    void InterstitialCreated(InterstitialAd& ad) override;
+    void InterstitialLoad(InterstitialAd& ad, const AdRequest& request) override;
+    void InterstitialShow(InterstitialAd& ad) override;
+    void InterstitialReleased(InterstitialAd& ad) override;
+    void BannerReleased(BannerView& banner) override;
+
+    // Raises the failures of the loads asked for since the last call.
+    void Poll();
+
+private:
+    std::vector<InterstitialAd*> failing;
+    std::vector<InterstitialAd*> raising;
+    AdsSdk* previous = nullptr;
+};

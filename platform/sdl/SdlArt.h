@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// The game's SVG art as textures. Each picture is rasterised when first drawn, at the
+// size the screen needs (in steps, so an animation that grows a piece a little does not
+// rasterise it again), and again only when it is drawn bigger than its raster or the
+// screen changes size a lot. Grey (locked) looks are separate rasters.
+class SdlArt {
+public:
+    SdlArt(SDL_Renderer* renderer, std::string folder);
+    ~SdlArt();
+    SdlArt(const SdlArt&) = delete;
+    SdlArt& operator=(const SdlArt&) = delete;
+
+    // The picture rasterised to cover at least pixelWidth x pixelHeight; nullptr when the
+    // file is missing or unreadable (logged once per name).
+    SDL_Texture* Get(const std::string& name, float pixelWidth, float pixelHeight, bool grey);
+    // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
+    bool NaturalSize(const std::string& name, float& width, float& height);
+
+    // Drops every raster; they are made again when next drawn (after a big resize).
+    void Clear();
+    // Drops rasters that were not drawn since the last call.
+    void DropUnused();
+    std::size_t RasterCount() const { return rasters.size(); }
+    std::size_t RasterBytes() const;
+
+    // The raster scale for a needed scale: the next step of 2^(1/4) at or above it.
+    static float ScaleStep(float needed);
+    // Reads width and height (else the viewBox) from an SVG document's root element.
+    static bool ParseSvgSize(const std::string& svgText, float& width, float& height);
+    // Greys RGBA pixels in place, keeping alpha.
+    static void Greyscale(std::uint8_t* rgba, int pixelCount);
+
+private:
+    struct Source {
+        std::string text;
+        float width = 0;
+        float height = 0;
+        bool ok = false;
+    };
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        float scale = 0;
+        std::size_t bytes = 0;
+        bool used = true;
+    };
+
+    const Source& Load(const std::string& name);
+    SDL_Texture* Rasterise(const Source& source, float scale, bool grey, std::size_t& bytes);
+
+    SDL_Renderer* renderer;
+    std::string folder;
+    std::map<std::string, Source> sources;
+    std::map<std::pair<std::string, bool>, Raster> rasters;
+    std::set<std::string> reported;
+};

@@ -1,0 +1,176 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include "platform/core/Log.h"
+#include "platform/sdl/SoundSynth.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace {
+
+// What is needed first comes first: the welcome screen's theme and the click.
+const char* const kRenderOrder[] = {"music_theme",  "sfx_click", "sfx_swap", "sfx_line_bomb",   "sfx_star_1",
+                                    "sfx_star_2", "sfx_star_3",       "sfx_level_fail",   "sfx_level_win",   "sfx_out_of_moves",
+                                    "music_play_1", "music_play_2", "music_play_3"};
+
+int Volume(float volume) { return std::clamp(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
+
+}  // namespace
+
+SdlAudio::~SdlAudio() { Close(); }
+
+bool SdlAudio::Open() {
+    if (open) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    open = true;
+    for (const char* name : kRenderOrder) toRender.emplace_back(name);
+    for (const std::string& name : SoundSynth::KnownNames())
+        if (std::find(toRender.begin(), toRender.end(), name) == toRender.end()) toRender.push_back(name);
+    pending = static_cast<int>(toRender.size());
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned count = std::min(4u, std::max(1u, cores - 1));
+    for (unsigned i = 0; i < count; ++i) workers.emplace_back([this] { Worker(); });
+    return true;
+}
+
+void SdlAudio::Worker() {
+    for (;;) {
+        std::string name;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (toRender.empty()) return;
+            name = toRender.front();
+            toRender.pop_front();
+        }
+        SoundSynth::Clip clip = SoundSynth::Render(name);
+        Rendered rendered{SoundSynth::ToWav(clip.samples), clip.music};
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            finished.emplace(name, std::move(rendered));
+        }
+        --pending;
+    }
+}
+
+void SdlAudio::WaitForClips() {
+    for (std::thread& t : workers)
+        if (t.joinable()) t.join();
+    workers.clear();
+    Poll();
+}
+
+void SdlAudio::Close() {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        toRender.clear();
+    }
+    for (std::thread& t : workers)
+        if (t.joinable()) t.join();
+    workers.clear();
+    if (!open) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (auto& [name, clip] : loaded) {
+        if (clip.music) Mix_FreeMusic(clip.music);
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    }
+    loaded.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open = false;
+}
+
+void SdlAudio::Poll() {
+    if (!open) return;
+    std::map<std::string, Rendered> ready;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ready.swap(finished);
+    }
+    for (auto& [name, rendered] : ready) loaded[name].wav = std::move(rendered.wav);
+    if (musicWaiting) {
+        if (const Loaded* clip = Find(musicName, true)) StartMusic(*clip);
+    }
+}
+
+const SdlAudio::Loaded* SdlAudio::Find(const std::string& name, bool asMusic) {
+    auto it = loaded.find(name);
+    if (it == loaded.end()) {
+        if (SoundSynth::Knows(name)) return nullptr;  // still being made
+        if (reported.insert(name).second) Log::Warning("audio: no sound named \"" + name + "\"; a chime stands in");
+        SoundSynth::Clip clip = SoundSynth::Render(name);
+        it = loaded.emplace(name, Loaded{SoundSynth::ToWav(clip.samples), nullptr, nullptr}).first;
+    }
+    Loaded& clip = it->second;
+    if (asMusic && !clip.music) {
+        clip.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
+        if (!clip.music) Log::Warning("audio: cannot load music " + name + ": " + Mix_GetError());
+    }
+    if (!asMusic && !clip.chunk) {
+        clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
+        if (!clip.chunk) Log::Warning("audio: cannot load sound " + name + ": " + Mix_GetError());
+    }
+    if ((asMusic && !clip.music) || (!asMusic && !clip.chunk)) return nullptr;
+    return &clip;
+}
+
+void SdlAudio::StartMusic(const Loaded& clip) {
+    musicWaiting = false;
+    if (!clip.music) return;
+    // Started under the pause it must not be heard, not even for one mixing period.
+    Mix_VolumeMusic(paused ? 0 : Volume(musicVolume));
+    Mix_PlayMusic(clip.music, musicLoop ? -1 : 1);
+    if (paused) Mix_PauseMusic();
+    Mix_VolumeMusic(Volume(musicVolume));
+}
+
+void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
+    if (!open) return;
+    musicName = clip.name;
+    musicLoop = loop;
+    musicVolume = volume;
+    if (const Loaded* found = Find(clip.name, true)) {
+        StartMusic(*found);
+    } else {
+        Mix_HaltMusic();
+        musicWaiting = SoundSynth::Knows(clip.name);
+    }
+}
+
+void SdlAudio::StopMusic() {
+    if (!open) return;
+    musicWaiting = false;
+    Mix_HaltMusic();
+}
+
+void SdlAudio::PlayOneShot(const AudioClip& clip, float volume) {
+    if (!open || paused) return;
+    const Loaded* found = Find(clip.name, false);
+    if (!found) return;
+    const int channel = Mix_PlayChannel(-1, found->chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, Volume(volume));
+}
+
+void SdlAudio::SetPaused(bool pause) {
+    if (!open) {
+        paused = pause;
+        return;
+    }
+    if (pause == paused) return;
+    paused = pause;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/core/AudioSource.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+// The sound device through SDL_mixer. The clips are synthesised (SoundSynth) on worker
+// threads at start-up, so the first frame does not wait for them; music asked for before
+// its clip is ready starts as soon as it is, and an effect that is not ready yet is
+// skipped. The global pause pauses the music (Mix_PauseMusic) and every channel; effects
+// asked for while paused are dropped, since playing on a paused channel would unpause it.
+// Without a sound device (Open fails) every call does nothing.
+class SdlAudio : public AudioOutput {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Opens the device and starts synthesising. False (logged once): silent from now on.
+    bool Open();
+    void Close();
+    bool Available() const { return open; }
+
+    void PlayMusic(const AudioClip& clip, bool loop, float volume) override;
+    void StopMusic() override;
+    void PlayOneShot(const AudioClip& clip, float volume) override;
+    void SetPaused(bool paused) override;
+
+    // Main thread, once a frame: takes in finished clips and starts music that waited.
+    void Poll();
+    // Blocks until every clip is synthesised (tests, benchmarks).
+    void WaitForClips();
+    bool Paused() const { return paused; }
+    const std::string& MusicName() const { return musicName; }
+
+    static constexpr int kChannels = 32;
+
+private:
+    struct Rendered {
+        std::vector<std::uint8_t> wav;
+        bool music = false;
+    };
+    struct Loaded {
+        std::vector<std::uint8_t> wav;  // the music streams from it, so it must stay
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+    };
+
+    void Worker();
+    const Loaded* Find(const std::string& name, bool asMusic);
+    void StartMusic(const Loaded& clip);
+
+    bool open = false;
+    bool paused = false;
+    std::string musicName;
+    bool musicLoop = true;
+    float musicVolume = 1;
+    bool musicWaiting = false;
+
+    std::map<std::string, Loaded> loaded;
+    std::set<std::string> reported;
+
+    std::mutex lock;
+    std::deque<std::string> toRender;
+    std::map<std::string, Rendered> finished;
+    std::atomic<int> pending{0};
+    std::vector<std::thread> workers;
+};

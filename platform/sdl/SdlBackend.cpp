@@ -1,0 +1,538 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/AudioSource.h"
+#include "platform/core/Button.h"
+#include "platform/core/Camera.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Text.h"
+#include "platform/sdl/DesktopShare.h"
+#include "platform/sdl/SdlAds.h"
+#include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlText.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+// More catch-up steps than this after a stall are dropped, not run in a burst.
+constexpr int kMaxStepsPerLoop = 4;
+// Rasters are remade when the screen height changes by more than this share.
+constexpr double kRerasteriseShare = 0.25;
+
+double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
+
+std::string JsonText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(SdlOptions options_) : options(std::move(options_)) {}
+
+SdlBackend::~SdlBackend() {
+    if (engine) {
+        engine->pointerPhase = nullptr;
+        engine->drawPhase = nullptr;
+        engine->unloadUnusedAssets = nullptr;
+    }
+    if (recording.IsOpen()) recording.Close(FramesStepped());
+    if (AudioSource::Output() == audio.get()) AudioSource::SetOutput(nullptr);
+    audio.reset();
+    ads.reset();
+    share.reset();
+    text.reset();
+    art.reset();
+    if (Settings::Current() == settings.get()) Settings::SetCurrent(previousSettings);
+    settings.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+std::uint64_t SdlBackend::FramesStepped() const { return engine ? engine->FrameCount() : 0; }
+
+bool SdlBackend::Start(Engine& engine_, std::string& error) {
+    startSeconds = Now();
+    // A touch also arrives as a mouse event; it is counted once, as a touch.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to drivers that show nothing; only a player who
+    // asks for one by name (SDL_VIDEODRIVER) gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error = "cannot open a window: no display found (set DISPLAY, or SDL_VIDEODRIVER=" + driver +
+                " to run without one)";
+        return false;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    IMG_Init(IMG_INIT_PNG);
+
+    engine = &engine_;
+    if (SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0 || pixelWidth <= 0 || pixelHeight <= 0)
+        SDL_GetWindowSize(window, &pixelWidth, &pixelHeight);
+    Camera::SetScreenSize(pixelWidth, pixelHeight);
+    rasterBaseHeight = pixelHeight;
+
+    art = std::make_unique<SdlArt>(renderer, options.artDir);
+    text = std::make_unique<SdlText>(renderer, options.fontPath);
+
+    // The settings store, in the folder given or the system's folder for the game.
+    dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        if (char* pref = SDL_GetPrefPath("tidewell", "tidewell-pop")) {
+            dataDir = pref;
+            SDL_free(pref);
+        } else {
+            dataDir = Application::PersistentDataPath();
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(dataDir, ignored);
+    Application::SetPersistentDataPath(dataDir);
+    settings = std::make_unique<Settings>(dataDir);
+    previousSettings = Settings::Current();
+    Settings::SetCurrent(settings.get());
+
+    if (!options.replayPath.empty()) {
+        std::string replayError;
+        if (!InputRecording::Load(options.replayPath, replay, replayError)) {
+            error = replayError;
+            return false;
+        }
+        replaying = true;
+        // The recorded start: the same stored progress.
+        for (const auto& [key, value] : replay.settings) settings->SetInt(key, value);
+        if (replay.pixelWidth != pixelWidth || replay.pixelHeight != pixelHeight)
+            Log::Warning("replay: recorded on a " + std::to_string(replay.pixelWidth) + "x" +
+                         std::to_string(replay.pixelHeight) + " pixel screen, playing on " + std::to_string(pixelWidth) +
+                         "x" + std::to_string(pixelHeight) + "; the game may not follow it");
+    }
+
+    audio = std::make_unique<SdlAudio>();
+    if (audio->Open()) {
+        AudioSource::SetOutput(audio.get());
+    } else {
+        AudioSource::SetOutput(nullptr);
+    }
+    ads = std::make_unique<SdlAds>();
+    share = std::make_unique<DesktopShare>();
+    Application::SetQuitHook([this] { quit = true; });
+
+    engine->pointerPhase = [this] { pointer.Process(); };
+    engine->drawPhase = [this] { DrawPhase(); };
+    engine->unloadUnusedAssets = [this] { art->DropUnused(); };
+
+    if (!options.recordPath.empty()) {
+        RecordedSession start;
+        start.seed = options.seed;
+        start.pixelWidth = pixelWidth;
+        start.pixelHeight = pixelHeight;
+        start.levels = options.levelsPath;
+        start.currentLevelId = settings->GetInt("current_level_id", 0);
+        start.settings = settings->All();
+        if (!recording.Open(options.recordPath, start, options.version)) {
+            error = "cannot write the recording " + options.recordPath;
+            return false;
+        }
+    }
+    if (!options.uiReportPath.empty()) std::ofstream(options.uiReportPath, std::ios::trunc);
+    return true;
+}
+
+bool SdlBackend::WindowToPixels(float wx, float wy, float& px, float& py) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return false;
+    px = wx * static_cast<float>(pixelWidth) / static_cast<float>(ww);
+    // The engine's screen has its origin at the bottom left.
+    py = static_cast<float>(pixelHeight) - wy * static_cast<float>(pixelHeight) / static_cast<float>(wh);
+    return true;
+}
+
+void SdlBackend::Feed(RecordedPointerEvent::Kind kind, float x, float y, float steps) {
+    const Vector2 at{x, y};
+    switch (kind) {
+    case RecordedPointerEvent::Kind::Press: pointer.Press(at); break;
+    case RecordedPointerEvent::Kind::Move: pointer.Move(at); break;
+    case RecordedPointerEvent::Kind::Release: pointer.Release(at); break;
+    case RecordedPointerEvent::Kind::Scroll: pointer.Scroll(at, steps); break;
+    }
+    // The next step's pointer phase handles it.
+    recording.Pointer({FramesStepped() + 1, kind, x, y, steps});
+}
+
+void SdlBackend::FeedReplay() {
+    const std::uint64_t next = FramesStepped() + 1;
+    while (replayNext < replay.events.size() && replay.events[replayNext].frame <= next) {
+        const RecordedPointerEvent& e = replay.events[replayNext++];
+        Feed(e.kind, e.x, e.y, e.steps);
+    }
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+    using Kind = RecordedPointerEvent::Kind;
+    float x = 0, y = 0;
+    switch (event.type) {
+    case SDL_QUIT: quit = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: SaveSettings("the game goes to the background"); break;
+    case SDL_APP_TERMINATING: SaveSettings("the system ends the game"); break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: SaveSettings("the window lost focus"); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: OnResize(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: forceRedraw = true; break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (replaying || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+        if (WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y))
+            Feed(event.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, x, y);
+        break;
+    case SDL_MOUSEMOTION:
+        if (replaying || event.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y))
+            Feed(Kind::Move, x, y);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (replaying || event.wheel.which == SDL_TOUCH_MOUSEID || !pointer.HasPosition()) break;
+        Feed(Kind::Scroll, pointer.Position().x, pointer.Position().y, static_cast<float>(event.wheel.y));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (replaying) break;
+        // One finger is the pointer; others are ignored until it lifts.
+        if (event.type == SDL_FINGERDOWN && !fingerDown) {
+            fingerDown = true;
+            finger = event.tfinger.fingerId;
+        } else if (!fingerDown || event.tfinger.fingerId != finger) {
+            break;
+        }
+        x = event.tfinger.x * static_cast<float>(pixelWidth);
+        y = static_cast<float>(pixelHeight) - event.tfinger.y * static_cast<float>(pixelHeight);
+        if (event.type == SDL_FINGERDOWN) Feed(Kind::Press, x, y);
+        if (event.type == SDL_FINGERMOTION) Feed(Kind::Move, x, y);
+        if (event.type == SDL_FINGERUP) {
+            Feed(Kind::Release, x, y);
+            fingerDown = false;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void SdlBackend::OnResize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    forceRedraw = true;
+    if (w == pixelWidth && h == pixelHeight) return;
+    pixelWidth = w;
+    pixelHeight = h;
+    Camera::SetScreenSize(w, h);
+    // Small changes reuse the rasters (a bigger draw remakes one anyway); big ones start
+    // afresh so that shrinking frees memory and growing stays sharp.
+    if (std::abs(h - rasterBaseHeight) > rasterBaseHeight * kRerasteriseShare) {
+        art->Clear();
+        rasterBaseHeight = h;
+    }
+}
+
+void SdlBackend::SaveSettings(const char* why) {
+    if (settings && !settings->Save()) Log::Warning(std::string("settings: could not be saved when ") + why);
+}
+
+void SdlBackend::DrawPhase() {
+    pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
+    havePending = true;
+    if (!options.uiReportPath.empty()) WriteUiReport();
+}
+
+void SdlBackend::StepFrame() {
+    if (replaying) FeedReplay();
+    engine->Step(kStep);
+    const std::string& scene = engine->Scenes().ActiveName();
+    if (scene != lastScene) {
+        lastScene = scene;
+        recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
+    }
+    audio->Poll();
+    ads->Poll();
+    if (Application::QuitRequested()) quit = true;
+}
+
+int SdlBackend::Run() {
+    const double period = 1.0 / std::max(1.0, options.framesPerSecond);
+    double next = Now();
+    // TIDEWELL_STATS=1 logs the frame rates and costs every five seconds.
+    const char* statsEnv = std::getenv("TIDEWELL_STATS");
+    const bool stats = statsEnv && *statsEnv && *statsEnv != '0';
+    double statsStart = next, stepSeconds = 0, drawSeconds = 0;
+    std::uint64_t statsSteps = 0, statsDraws = 0;
+    while (!quit) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) HandleEvent(event);
+        if (quit) break;
+        const double now = Now();
+        if (now < next) {
+            // Sleep until the next frame is due, waking at once for input.
+            const int ms = std::max(1, static_cast<int>(std::ceil((next - now) * 1000)));
+            if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(event);
+            continue;
+        }
+        int steps = 0;
+        const double stepStart = Now();
+        while (Now() >= next && steps < kMaxStepsPerLoop && !quit) {
+            StepFrame();
+            next += period;
+            ++steps;
+        }
+        stepSeconds += Now() - stepStart;
+        statsSteps += static_cast<std::uint64_t>(steps);
+        if (Now() >= next) next = Now() + period;  // a stall: drop the backlog
+
+        const bool shot = !options.screenshotPath.empty() && !screenshotTaken &&
+                          engine->UnscaledTime() + 1e-6 >= options.screenshotAfter;
+        if (havePending && (forceRedraw || shot || !(pendingFrame == shownFrame))) {
+            const double drawStart = Now();
+            Render(pendingFrame);
+            shownFrame = std::move(pendingFrame);
+            havePending = false;
+            forceRedraw = false;
+            if (shot) {
+                screenshotTaken = true;
+                if (!SaveScreenshot(options.screenshotPath)) exitCode = 1;
+                quit = true;
+            }
+            SDL_RenderPresent(renderer);
+            drawSeconds += Now() - drawStart;
+            ++statsDraws;
+            ++framesDrawn;
+            if (firstFrameMs < 0) {
+                firstFrameMs = (Now() - startSeconds) * 1000;
+                Log::Info("first frame shown after " + std::to_string(static_cast<int>(firstFrameMs)) + " ms");
+            }
+        }
+        if (stats && Now() - statsStart >= 5) {
+            const double span = Now() - statsStart;
+            char line[200];
+            std::snprintf(line, sizeof line, "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each)",
+                          statsSteps / span, statsSteps ? stepSeconds * 1000 / statsSteps : 0.0, statsDraws / span,
+                          statsDraws ? drawSeconds * 1000 / statsDraws : 0.0);
+            Log::Info(line);
+            statsStart = Now();
+            stepSeconds = drawSeconds = 0;
+            statsSteps = statsDraws = 0;
+        }
+    }
+    SaveSettings("the game ends");
+    return exitCode;
+}
+
+void SdlBackend::Render(const SdlFrame& frame) {
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
+    SDL_RenderClear(renderer);
+    for (const SdlDrawCommand& c : frame.commands) {
+        if (c.clipped) {
+            const SDL_Rect clip{c.clipX, c.clipY, c.clipW, c.clipH};
+            SDL_RenderSetClipRect(renderer, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        if (c.kind == SdlDrawCommand::Kind::Picture)
+            DrawPicture(c);
+        else
+            DrawLabel(c);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    text->EndFrame();
+}
+
+void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
+    SDL_FRect dst{c.x, c.y, c.w, c.h};
+    if (c.sprite.empty()) {
+        SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+        dst.w *= c.fill;
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    SDL_Texture* texture = art->Get(c.sprite, c.w, c.h, c.grey);
+    if (!texture) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    if (c.preserveAspect) {
+        const float scale = std::min(c.w / static_cast<float>(tw), c.h / static_cast<float>(th));
+        const float w = static_cast<float>(tw) * scale;
+        const float h = static_cast<float>(th) * scale;
+        dst = {c.x + (c.w - w) * 0.5f, c.y + (c.h - h) * 0.5f, w, h};
+    }
+    SDL_Rect src{0, 0, tw, th};
+    if (c.fill < 1) {
+        // A horizontal fill shows the left part of the picture.
+        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
+        dst.w *= c.fill;
+    }
+    SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (c.angle == 0 && flip == 0)
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlBackend::DrawLabel(const SdlDrawCommand& c) {
+    const int column = static_cast<int>(c.alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(c.alignment) / 3;     // upper, middle, lower
+    const TextAlign align = column == 0 ? TextAlign::Left : column == 2 ? TextAlign::Right : TextAlign::Center;
+    // Too wide for its box: break it into lines if they fit the height, else shrink it.
+    int pixels = c.textPixels;
+    int wrap = 0;
+    int naturalW = 0, naturalH = 0;
+    const int boxW = static_cast<int>(std::floor(c.w));
+    if (c.wrap && boxW > 0 && text->Measure(c.text, pixels, c.bold, naturalW, naturalH) && naturalW > boxW) {
+        const int lines = (naturalW + boxW - 1) / boxW;
+        const bool breaks = c.text.find('\n') != std::string::npos;
+        const bool spaces = c.text.find(' ') != std::string::npos;
+        if (breaks || (spaces && static_cast<float>(lines * naturalH) <= c.h * 1.05f)) {
+            wrap = boxW;
+        } else {
+            pixels = std::max(1, pixels * boxW / naturalW);
+        }
+    }
+    const SdlText::Rendered label = text->Get(c.text, pixels, c.bold, wrap, align);
+    if (!label.texture) return;
+    const float w = static_cast<float>(label.width);
+    const float h = static_cast<float>(label.height);
+    float x = c.x + (c.w - w) * 0.5f;
+    float y = c.y + (c.h - h) * 0.5f;
+    if (column == 0) x = c.x;
+    if (column == 2) x = c.x + c.w - w;
+    if (row == 0) y = c.y;
+    if (row == 2) y = c.y + c.h - h;
+    SDL_SetTextureColorMod(label.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(label.texture, Byte(c.color.a));
+    const SDL_FRect dst{x, y, w, h};
+    if (c.angle == 0)
+        SDL_RenderCopyF(renderer, label.texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer, label.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("cannot save the screenshot " + path + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlBackend::WriteUiReport() {
+    // Where a player would press: buttons that a press would reach, the labels, and the
+    // pieces, in window units (what xdotool clicks). Written when it changes.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    const float sx = static_cast<float>(ww) / static_cast<float>(pixelWidth);
+    const float sy = static_cast<float>(wh) / static_cast<float>(pixelHeight);
+    std::ostringstream out;
+    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"buttons\":[";
+    bool first = true;
+    for (Button* button : engine->FindObjectsOfType<Button>()) {
+        const RectTransform* rt = button->Object().GetComponent<RectTransform>();
+        if (!rt || !button->IsInteractable()) continue;
+        const Rect r = rt->ScreenRect();
+        const Vector2 centre = r.Center();
+        if (PointerInput::ButtonAt(centre) != button) continue;
+        out << (first ? "" : ",") << "{\"name\":" << JsonText(button->Object().name) << ",\"x\":"
+            << std::lround(centre.x * sx) << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - centre.y) * sy)
+            << "}";
+        first = false;
+    }
+    out << "],\"texts\":[";
+    first = true;
+    for (Text* label : engine->FindObjectsOfType<Text>()) {
+        if (!label->Enabled() || label->text.empty()) continue;
+        out << (first ? "" : ",") << "{\"name\":" << JsonText(label->Object().name)
+            << ",\"text\":" << JsonText(label->text) << "}";
+        first = false;
+    }
+    out << "],\"pieces\":[";
+    first = true;
+    if (const Camera* camera = Camera::Main()) {
+        for (const DrawItem& item : DrawList::Collect()) {
+            if (item.kind != DrawKind::Sprite || item.sprite.rfind("piece_", 0) != 0) continue;
+            const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
+            out << (first ? "" : ",") << "{\"sprite\":" << JsonText(item.sprite) << ",\"x\":" << std::lround(s.x * sx)
+                << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - s.y) * sy) << "}";
+            first = false;
+        }
+    }
+    out << "]}";
+    std::string line = out.str();
+    if (line == lastUiReport) return;
+    lastUiReport = line;
+    std::ofstream(options.uiReportPath, std::ios::app) << "{\"frame\":" << FramesStepped() << "," << line.substr(1)
+                                                        << "\n";
+}

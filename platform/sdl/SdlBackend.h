@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/core/PointerInput.h"
+#include "platform/sdl/InputRecording.h"
+#include "platform/sdl/SdlFrame.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class Engine;
+class Settings;
+class SdlAds;
+class SdlArt;
+class SdlAudio;
+class SdlText;
+class DesktopShare;
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+struct SdlOptions {
+    int width = 540;   // window size in window units
+    int height = 960;
+    std::string title = "Tidewell Pop";
+    std::string dataDir;   // settings folder; empty: SDL_GetPrefPath
+    std::string artDir;    // SVG folder
+    std::string fontPath;  // regular face; the bold face is looked for beside it
+    double framesPerSecond = 60;
+    bool vsync = true;
+    std::string screenshotPath;  // with screenshotAfter: draw, save a PNG, quit
+    double screenshotAfter = 0;  // seconds of game time (frames / 60)
+    std::string recordPath;
+    std::string replayPath;
+    std::string uiReportPath;  // test hook: where the buttons and pieces are, as JSON lines
+    std::uint32_t seed = 0;
+    std::string levelsPath;  // written into recordings
+    std::string version = "0";
+};
+
+// The desktop backend: a resizable portrait window drawn at the renderer's pixel size
+// (sharp on high-density screens), the engine stepped at a fixed frame time and paced
+// by the clock (never spinning; vsync may or may not block), the pointer from mouse and
+// touch as one, sound through SDL_mixer, the settings store, sharing, web addresses and
+// the ads SDK. An unchanged frame is not drawn again, which keeps an idle game's CPU
+// near zero while game time runs on as usual.
+class SdlBackend {
+public:
+    explicit SdlBackend(SdlOptions options);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and the services; false with `error` set (no display, ...).
+    bool Start(Engine& engine, std::string& error);
+    // Runs frames until the window closes or the game quits; returns the exit code.
+    int Run();
+
+    // Milliseconds from Start to the first frame shown.
+    double FirstFrameMilliseconds() const { return firstFrameMs; }
+    std::uint64_t FramesDrawn() const { return framesDrawn; }
+    std::uint64_t FramesStepped() const;
+    const std::string& DataDir() const { return dataDir; }
+
+    // Writes the last frame drawn as a PNG; false with a log line on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    // Called after each scene load (for the recording); set by the app.
+    std::function<int()> currentLevelId;
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void OnResize();
+    void Feed(RecordedPointerEvent::Kind kind, float x, float y, float steps = 0);
+    void FeedReplay();
+    void StepFrame();
+    void DrawPhase();
+    void Render(const SdlFrame& frame);
+    void DrawPicture(const SdlDrawCommand& c);
+    void DrawLabel(const SdlDrawCommand& c);
+    void WriteUiReport();
+    void SaveSettings(const char* why);
+    bool WindowToPixels(float wx, float wy, float& px, float& py) const;
+
+    SdlOptions options;
+    Engine* engine = nullptr;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlArt> art;
+    std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<SdlAds> ads;
+    std::unique_ptr<DesktopShare> share;
+    std::unique_ptr<Settings> settings;
+    Settings* previousSettings = nullptr;
+    PointerInput pointer;
+    InputRecording recording;
+    RecordedSession replay;
+    std::size_t replayNext = 0;
+    bool replaying = false;
+
+    std::string dataDir;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    int rasterBaseHeight = 0;
+    SdlFrame pendingFrame;
+    SdlFrame shownFrame;
+    bool havePending = false;
+    bool forceRedraw = true;
+    bool quit = false;
+    int exitCode = 0;
+    bool fingerDown = false;
+    std::int64_t finger = 0;
+    std::uint64_t framesDrawn = 0;
+    double startSeconds = 0;
+    double firstFrameMs = -1;
+    std::string lastScene;
+    std::string lastUiReport;
+    bool screenshotTaken = false;
+};

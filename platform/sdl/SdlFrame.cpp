@@ -1,0 +1,126 @@
+#include "platform/sdl/SdlFrame.h"
+
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A world text line is this many world units tall per unit of fontSize x characterSize.
+constexpr float kWorldTextScale = 0.1f;
+
+// How much the element's own chain of scales enlarges it (animated dialogs, 0.7 glasses).
+float ChainScale(const DrawItem& item) {
+    if (!item.object) return 1;
+    const RectTransform* rt = item.object->GetComponent<RectTransform>();
+    if (!rt) return 1;
+    const Rect local = rt->GetRect();
+    const Rect onCanvas = rt->CanvasRect();
+    if (std::fabs(local.height) > 1e-4f) return std::fabs(onCanvas.height / local.height);
+    if (std::fabs(local.width) > 1e-4f) return std::fabs(onCanvas.width / local.width);
+    return 1;
+}
+
+float CanvasScale(const DrawItem& item) {
+    if (item.object)
+        if (const RectTransform* rt = item.object->GetComponent<RectTransform>())
+            if (const Canvas* canvas = rt->RootCanvas()) return canvas->ScaleFactor();
+    // No canvas found: the default canvas' rule, matching width and height halfway.
+    const float w = static_cast<float>(Camera::ScreenWidth()) / 1080.0f;
+    const float h = static_cast<float>(Camera::ScreenHeight()) / 1920.0f;
+    return std::sqrt(w * h);
+}
+
+void SetClip(SdlDrawCommand& c, const Rect& clip, int height) {
+    c.clipped = true;
+    const int x0 = static_cast<int>(std::floor(clip.x));
+    const int x1 = static_cast<int>(std::ceil(clip.xMax()));
+    const int top = static_cast<int>(std::floor(static_cast<float>(height) - clip.yMax()));
+    const int bottom = static_cast<int>(std::ceil(static_cast<float>(height) - clip.y));
+    c.clipX = x0;
+    c.clipY = top;
+    c.clipW = std::max(0, x1 - x0);
+    c.clipH = std::max(0, bottom - top);
+}
+
+bool AddWorld(const DrawItem& item, const Camera& camera, int height, SdlDrawCommand& c) {
+    const float ppu = static_cast<float>(height) / (2 * camera.orthographicSize);
+    const Vector3 centre = camera.WorldToScreenPoint(item.worldPosition);
+    c.angle = -item.rotation;
+    c.color = item.color;
+    if (item.kind == DrawKind::Sprite) {
+        c.kind = SdlDrawCommand::Kind::Picture;
+        c.sprite = item.sprite;
+        c.w = std::fabs(item.worldSize.x) * ppu;
+        c.h = std::fabs(item.worldSize.y) * ppu;
+        c.flipX = item.worldSize.x < 0;
+        c.flipY = item.worldSize.y < 0;
+        if (c.w < 0.01f || c.h < 0.01f) return false;
+    } else {
+        c.kind = SdlDrawCommand::Kind::Label;
+        c.text = item.text;
+        const float lineHeight = item.characterSize * static_cast<float>(item.fontSize) * kWorldTextScale *
+                                 std::fabs(item.worldSize.y) * ppu;
+        c.textPixels = static_cast<int>(std::lround(lineHeight));
+        if (c.textPixels < 1) return false;
+        c.w = 0;
+        c.h = 0;
+    }
+    c.x = centre.x - c.w * 0.5f;
+    c.y = static_cast<float>(height) - centre.y - c.h * 0.5f;
+    return true;
+}
+
+bool AddUi(const DrawItem& item, int height, SdlDrawCommand& c) {
+    const Rect& r = item.screenRect;
+    c.x = r.x;
+    c.y = static_cast<float>(height) - r.yMax();
+    c.w = r.width;
+    c.h = r.height;
+    c.color = item.color;
+    c.grey = item.material == Material::Grey;
+    SetClip(c, item.screenClip, height);
+    if (c.clipW == 0 || c.clipH == 0) return false;
+    if (item.kind == DrawKind::UiImage) {
+        c.kind = SdlDrawCommand::Kind::Picture;
+        c.sprite = item.sprite;
+        c.fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+        c.preserveAspect = item.preserveAspect;
+        // Scrolled out of its mask: nothing of it shows.
+        const bool overlaps = c.x < static_cast<float>(c.clipX + c.clipW) && c.x + c.w > static_cast<float>(c.clipX) &&
+                              c.y < static_cast<float>(c.clipY + c.clipH) && c.y + c.h > static_cast<float>(c.clipY);
+        return overlaps && c.w >= 0.01f && c.h >= 0.01f && c.fill > 0;
+    }
+    c.kind = SdlDrawCommand::Kind::Label;
+    c.text = item.text;
+    c.textPixels = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * ChainScale(item) * CanvasScale(item)));
+    c.alignment = item.alignment;
+    c.bold = item.bold;
+    c.wrap = true;
+    return c.textPixels >= 1;
+}
+
+}  // namespace
+
+SdlFrame SdlFrame::FromDrawList(const std::vector<DrawItem>& items, int width, int height) {
+    SdlFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.commands.reserve(items.size());
+    const Camera* camera = Camera::Main();
+    for (const DrawItem& item : items) {
+        if (item.color.a <= 0) continue;
+        // A UI image without a sprite is a plain block of its colour.
+        if (item.kind == DrawKind::Sprite && item.sprite.empty()) continue;
+        if ((item.kind == DrawKind::WorldText || item.kind == DrawKind::UiText) && item.text.empty()) continue;
+        SdlDrawCommand c;
+        const bool world = item.kind == DrawKind::Sprite || item.kind == DrawKind::WorldText;
+        if (world ? (camera && AddWorld(item, *camera, height, c)) : AddUi(item, height, c))
+            frame.commands.push_back(std::move(c));
+    }
+    return frame;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Material.h"
+#include "platform/core/Text.h"
+
+#include <string>
+#include <vector>
+
+// One drawn thing in window pixels (origin top-left, y down), ready for the renderer.
+struct SdlDrawCommand {
+    enum class Kind { Picture, Label };
+    Kind kind = Kind::Picture;
+    std::string sprite;
+    std::string text;
+    Color color;
+    bool grey = false;
+    // Where it goes, before rotation (pictures rotate about the centre).
+    float x = 0, y = 0, w = 0, h = 0;
+    float angle = 0;  // degrees clockwise on the screen
+    bool flipX = false, flipY = false;
+    bool clipped = false;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    float fill = 1;
+    bool preserveAspect = false;
+    int textPixels = 0;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+    bool wrap = false;
+
+    bool operator==(const SdlDrawCommand&) const = default;
+};
+
+// What one frame shows. Built inside the engine's draw phase, while the items' objects
+// are alive, and compared with the last frame shown: an unchanged frame is not redrawn.
+struct SdlFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<SdlDrawCommand> commands;
+
+    bool operator==(const SdlFrame&) const = default;
+
+    // Turns the engine's draw list into commands for a screen of this many pixels.
+    static SdlFrame FromDrawList(const std::vector<DrawItem>& items, int width, int height);
+};

@@ -1,0 +1,116 @@
+#include "platform/sdl/SdlText.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+constexpr std::uint64_t kKeepFrames = 120;
+constexpr int kMaxPixelSize = 512;
+
+bool Readable(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+}  // namespace
+
+SdlText::SdlText(SDL_Renderer* renderer_, std::string fontPath)
+    : renderer(renderer_), regularPath(std::move(fontPath)), boldPath(BoldPathFor(regularPath)) {
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
+        return;
+    }
+    if (!Readable(regularPath)) {
+        Log::Error("text: no font at " + regularPath + " (set TIDEWELL_FONT or --font); labels are not drawn");
+        return;
+    }
+    if (!Readable(boldPath)) boldMissing = true;
+    ready = true;
+}
+
+SdlText::~SdlText() {
+    for (auto& [key, entry] : cache)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : fonts)
+        if (font) TTF_CloseFont(font);
+    if (TTF_WasInit()) TTF_Quit();
+}
+
+std::string SdlText::BoldPathFor(const std::string& regularPath) {
+    const std::size_t dot = regularPath.rfind('.');
+    const std::size_t slash = regularPath.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return regularPath + "-Bold";
+    return regularPath.substr(0, dot) + "-Bold" + regularPath.substr(dot);
+}
+
+TTF_Font* SdlText::Font(int pixelSize, bool bold) {
+    const bool useBold = bold && !boldMissing;
+    const auto key = std::make_pair(pixelSize, useBold);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont((useBold ? boldPath : regularPath).c_str(), pixelSize);
+    if (!font) Log::Warning(std::string("text: cannot open the font: ") + TTF_GetError());
+    // A missing bold face is faked by the library.
+    if (font && bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    fonts.emplace(key, font);
+    return font;
+}
+
+SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
+    if (!ready || text.empty() || pixelSize < 1) return {};
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    const auto key = std::make_tuple(text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align));
+    auto it = cache.find(key);
+    if (it != cache.end()) {
+        it->second.lastUsed = frame;
+        return {it->second.texture, it->second.width, it->second.height};
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return {};
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = nullptr;
+    int naturalWidth = 0;
+    TTF_SizeUTF8(font, text.c_str(), &naturalWidth, nullptr);
+    const bool wrap = (wrapWidth > 0 && naturalWidth > wrapWidth) || text.find('\n') != std::string::npos;
+    if (wrap) {
+        TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                                                 static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0));
+    } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    }
+    Entry entry;
+    if (surface) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    entry.lastUsed = frame;
+    cache.emplace(key, entry);
+    return {entry.texture, entry.width, entry.height};
+}
+
+bool SdlText::Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height) {
+    if (!ready || text.empty() || pixelSize < 1) return false;
+    TTF_Font* font = Font(std::min(pixelSize, kMaxPixelSize), bold);
+    return font && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+}
+
+void SdlText::EndFrame() {
+    ++frame;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+enum class TextAlign { Left, Center, Right };
+
+// Labels drawn through SDL_ttf: white text textures (coloured when drawn), cached by
+// text, pixel size, weight and wrap width, and dropped when a few frames pass unused.
+class SdlText {
+public:
+    // `fontPath` is the regular face; the bold face is looked for beside it.
+    SdlText(SDL_Renderer* renderer, std::string fontPath);
+    ~SdlText();
+    SdlText(const SdlText&) = delete;
+    SdlText& operator=(const SdlText&) = delete;
+
+    bool Ready() const { return ready; }
+
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    // wrapWidth > 0 breaks lines that do not fit; empty result when nothing can be drawn.
+    Rendered Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    // The size of the text on one line; false when it cannot be measured.
+    bool Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height);
+    // Call once a frame: forgets textures unused for a while.
+    void EndFrame();
+    std::size_t CachedCount() const { return cache.size(); }
+
+    // "DejaVuSans.ttf" -> "DejaVuSans-Bold.ttf" in the same folder.
+    static std::string BoldPathFor(const std::string& regularPath);
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* renderer;
+    std::string regularPath;
+    std::string boldPath;
+    bool ready = false;
+    bool boldMissing = false;
+    std::uint64_t frame = 0;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache;
+};
