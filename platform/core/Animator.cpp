@@ -30,6 +30,17 @@ void Animator::Awake() {
     if (currentState.empty() && !clips.empty()) currentState = clips.front().name;
 }
 
+const AnimationClip* Animator::CurrentClip() const {
+    // Every piece animates every frame: remember where the state's clip is.
+    if (currentIndex < clips.size() && clips[currentIndex].name == currentState) return &clips[currentIndex];
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].name == currentState) {
+            currentIndex = i;
+            return &clips[i];
+        }
+    return nullptr;
+}
+
 const AnimationClip* Animator::FindClip(const std::string& name) const {
     for (const auto& clip : clips)
         if (clip.name == name) return &clip;
@@ -43,6 +54,7 @@ void Animator::Play(const std::string& state) {
     }
     currentState = state;
     stateTime = 0;
+    sampledEnd = false;
     Sample();
 }
 
@@ -57,14 +69,18 @@ bool Animator::Finished() const {
 }
 
 void Animator::Update() {
-    const AnimationClip* clip = FindClip(currentState);
+    const AnimationClip* clip = CurrentClip();
     if (!clip) return;
     stateTime += Engine::Get().DeltaTime();
     Sample();
 }
 
 void Animator::Sample() {
-    const AnimationClip* clip = FindClip(currentState);
+    const AnimationClip* clip = CurrentClip();
+    if (clip && clip->tracks.empty()) return;
+    // A finished clip has put its last pose in place; it holds it without re-applying.
+    if (sampledEnd) return;
+    if (clip && !clip->loop && stateTime >= clip->length) sampledEnd = true;
     if (!clip) return;
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);

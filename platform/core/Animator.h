@@ -25,11 +25,16 @@ public:
     const AnimationClip* FindClip(const std::string& name) const;
     // Whether the current state has played to its end (never for a looping clip).
     bool Finished() const;
-    // Applies the current state's curves at the current state time.
+    // Applies the current state's curves at the current state time. Once a clip that
+    // does not loop has been applied at its end, its last pose stays as it is.
     void Sample();
 
 private:
+    const AnimationClip* CurrentClip() const;
+
     std::string currentState;
+    mutable std::size_t currentIndex = 0;
+    bool sampledEnd = false;
     float stateTime = 0;
     const AnimationClip* targetsClip = nullptr;
     std::string targetsState;

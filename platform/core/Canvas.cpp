@@ -41,12 +41,6 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
     for (Transform* child : children) WalkNode(*child->GetGameObject(), frame, childBase, false, visit);
 }
 
-bool TakesPointer(const GameObject& object) {
-    for (const Graphic* g : object.GetComponents<Graphic>())
-        if (g->Enabled() && g->raycastTarget) return true;
-    if (const Button* b = object.GetComponent<Button>(); b && b->Enabled()) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -125,6 +119,13 @@ void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
         base.clip = rootFrame.local;
         WalkNode(canvas->Object(), rootFrame, base, true, visit);
     }
+}
+
+bool Canvas::TakesPointer(const GameObject& object) {
+    for (const Graphic* g : object.GetComponents<Graphic>())
+        if (g->Enabled() && g->raycastTarget) return true;
+    if (const Button* b = object.GetComponent<Button>(); b && b->Enabled()) return true;
+    return false;
 }
 
 GameObject* Canvas::Raycast(Vector2 screen) {

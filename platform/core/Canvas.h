@@ -63,4 +63,6 @@ public:
     // Graphic with raycastTarget, or an enabled Button, inside its clip and not under a
     // CanvasGroup that lets the pointer through. nullptr when the point hits no UI.
     static GameObject* Raycast(Vector2 screen);
+    // Whether an element takes the pointer (an enabled raycast target or a button).
+    static bool TakesPointer(const GameObject& object);
 };

@@ -39,7 +39,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Components that do not override Update are noticed on their first frame and not
+    // called again: a board holds hundreds of components and few of them tick.
+    virtual void Update() { noUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnSceneLoaded(int /*scenePosition*/) {}
@@ -55,4 +57,5 @@ private:
     bool started = false;
     bool enableNotified = false;  // OnEnable has run and OnDisable has not
     bool destroyed = false;
+    bool noUpdate = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/PointerHandler.h"
 
 #include <algorithm>
 
@@ -51,6 +52,7 @@ void Engine::RegisterComponent(Component* component) {
     component->serial = nextSerial++;
     components.push_back(component);
     unstarted.push_back(component);
+    if (dynamic_cast<PointerHandler*>(component)) pointerHandlers.push_back(component);
     if (!pendingAwake.empty())
         pendingAwake.back().push_back(component);
     else
@@ -256,7 +258,7 @@ void Engine::RunUpdates() {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components[i];
-        if (c->started && c->IsActiveAndEnabled()) c->Update();
+        if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) c->Update();
     }
 }
 
@@ -278,6 +280,7 @@ void Engine::Reclaim() {
     needsReclaim = false;
     std::erase_if(components, [](Component* c) { return c->destroyed; });
     std::erase_if(unstarted, [](Component* c) { return c->destroyed; });
+    std::erase_if(pointerHandlers, [](Component* c) { return c->destroyed; });
     for (auto& o : objects)
         if (!o->destroyed) o->ReclaimDestroyedComponents();
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });

@@ -74,6 +74,9 @@ public:
     // Every live object, in creation order.
     std::vector<GameObject*> LiveObjects() const;
     std::size_t LiveObjectCount() const;
+    // Components that take pointer events, in creation order (destroyed ones skipped
+    // by callers until the end of the frame).
+    const std::vector<Component*>& PointerHandlers() const { return pointerHandlers; }
     // Objects waiting for a delayed destroy (effects still playing out).
     std::size_t PendingDelayedDestroys() const;
 
@@ -130,7 +133,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
-    std::vector<Component*> unstarted;  // creation order; waiting for their first frame
+    std::vector<Component*> unstarted;
+    std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
     std::vector<std::vector<Component*>> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
     SequenceScheduler sequences;

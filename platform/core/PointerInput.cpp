@@ -43,12 +43,6 @@ void Send(GameObject* object, PointerCall call) {
     }
 }
 
-bool HasHandler(const GameObject& object) {
-    for (const auto& c : object.Components())
-        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<const PointerHandler*>(c.get())) return true;
-    return false;
-}
-
 const SpriteRenderer* ShownSprite(const GameObject& object) {
     const SpriteRenderer* r = object.GetComponent<SpriteRenderer>();
     return r && r->Enabled() && r->visible && !r->sprite.Empty() ? r : nullptr;
@@ -131,9 +125,9 @@ PointerInput::~PointerInput() {
 PointerInput* PointerInput::Current() { return currentInput; }
 
 bool PointerInput::IsPointerOverUI() {
-    const PointerInput* input = currentInput;
+    PointerInput* input = currentInput;
     if (!input || !input->hasPosition) return false;
-    return Canvas::Raycast(input->position) != nullptr;
+    return input->RaycastUi(input->position) != nullptr;
 }
 
 void PointerInput::Press(Vector2 screen) { queue.push_back({Kind::Press, screen, 0}); }
@@ -146,6 +140,8 @@ void PointerInput::Process() {
     candidatesValid = false;
     if (queue.empty()) return;  // nothing to hit-test: the draw phase lays out anyway
     Canvas::ForceUpdateCanvases();
+    processing = true;
+    uiHitsValid = false;
     // Events queued by the handlers themselves wait for the next frame.
     std::vector<Event> events;
     events.swap(queue);
@@ -156,15 +152,21 @@ void PointerInput::Process() {
         case Kind::Release: HandleRelease(e.position); break;
         case Kind::Scroll: HandleScroll(e.position, e.steps); break;
         }
+        UiMayHaveChanged();
     }
+    processing = false;
 }
 
 void PointerInput::Gather(std::vector<Candidate>& out) {
     out.clear();
     Engine* engine = Engine::TryGet();
     if (!engine) return;
-    for (GameObject* o : engine->LiveObjects()) {
-        if (!o->ActiveInHierarchy() || !HasHandler(*o)) continue;
+    const GameObject* previousObject = nullptr;
+    for (Component* handler : engine->PointerHandlers()) {
+        if (handler->IsDestroyed() || !handler->IsActiveAndEnabled()) continue;
+        GameObject* o = handler->GetGameObject();
+        if (o == previousObject) continue;  // one entry per object, however many handlers
+        previousObject = o;
         Candidate c;
         if (!HitBox(*o, c.box)) continue;
         c.object = o;
@@ -185,7 +187,27 @@ GameObject* PointerInput::RaycastWorld(Vector2 screen) {
     return TopMost(found, screen);
 }
 
-Button* PointerInput::ButtonAt(Vector2 screen) { return InSelfOrParents<Button>(Canvas::Raycast(screen)); }
+Button* PointerInput::ButtonAt(Vector2 screen) {
+    PointerInput* input = currentInput;
+    return InSelfOrParents<Button>(input ? input->RaycastUi(screen) : Canvas::Raycast(screen));
+}
+
+GameObject* PointerInput::RaycastUi(Vector2 screen) {
+    if (!processing) return Canvas::Raycast(screen);
+    if (!uiHitsValid) {
+        uiHits.clear();
+        Canvas::Walk([this](const UiNode& node) {
+            if (node.blocksRaycasts && Canvas::TakesPointer(*node.object))
+                uiHits.push_back({node.canvas, node.rect, node.clip, node.object});
+        });
+        uiHitsValid = true;
+    }
+    for (auto it = uiHits.rbegin(); it != uiHits.rend(); ++it) {
+        const Vector2 p = it->canvas->ScreenToCanvas(screen);
+        if (it->rect.Contains(p) && it->clip.Contains(p)) return it->object;
+    }
+    return nullptr;
+}
 
 void PointerInput::HandlePress(Vector2 screen) {
     if (held) HandleRelease(position);  // a lost release: end the old gesture first
@@ -197,7 +219,7 @@ void PointerInput::HandlePress(Vector2 screen) {
     pressedButton.Reset();
     pressedScroll.Reset();
     pressedObject.Reset();
-    if (GameObject* ui = Canvas::Raycast(screen)) {
+    if (GameObject* ui = RaycastUi(screen)) {
         gestureOnUi = true;
         pressedButton = InSelfOrParents<Button>(ui);
         pressedScroll = InSelfOrParents<ScrollRect>(ui);
@@ -211,6 +233,7 @@ void PointerInput::HandlePress(Vector2 screen) {
     // its neighbour enters the neighbour while the first one is still remembered.
     EnterAt(screen);
     Send(hit, PointerCall::Pressed);
+    UiMayHaveChanged();
 }
 
 void PointerInput::HandleMove(Vector2 screen) {
@@ -235,6 +258,7 @@ void PointerInput::HandleMove(Vector2 screen) {
     const Canvas* canvas = view ? view->RootCanvas() : nullptr;
     const float pixelsPerUnit = canvas ? canvas->ScaleFactor() : 1;
     scroll->Drag((screen.y - from.y) / pixelsPerUnit);
+    UiMayHaveChanged();
 }
 
 void PointerInput::HandleRelease(Vector2 screen) {
@@ -250,9 +274,11 @@ void PointerInput::HandleRelease(Vector2 screen) {
             if (ScrollRect* scroll = pressedScroll.Get()) scroll->EndDrag();
         } else if (Button* button = pressedButton.Get(); button && ButtonAt(screen) == button) {
             button->Click();
+            UiMayHaveChanged();
         }
     } else {
         Send(pressedObject.Get(), PointerCall::Released);
+        UiMayHaveChanged();
     }
     pressedObject.Reset();
     pressedButton.Reset();
@@ -264,7 +290,7 @@ void PointerInput::HandleRelease(Vector2 screen) {
 void PointerInput::HandleScroll(Vector2 screen, float steps) {
     position = screen;
     hasPosition = true;
-    if (ScrollRect* scroll = InSelfOrParents<ScrollRect>(Canvas::Raycast(screen))) scroll->ScrollWheel(steps);
+    if (ScrollRect* scroll = InSelfOrParents<ScrollRect>(RaycastUi(screen))) scroll->ScrollWheel(steps);
 }
 
 void PointerInput::EnterAlong(Vector2 from, Vector2 to) {
@@ -278,7 +304,7 @@ void PointerInput::EnterAlong(Vector2 from, Vector2 to) {
 }
 
 void PointerInput::EnterAt(Vector2 screen) {
-    if (Canvas::Raycast(screen)) {
+    if (RaycastUi(screen)) {
         overObject.Reset();  // the UI hides the world below it
         return;
     }
@@ -291,4 +317,5 @@ void PointerInput::EnterAt(Vector2 screen) {
     if (hit == overObject.Get()) return;
     overObject = hit;
     Send(hit, PointerCall::Entered);
+    UiMayHaveChanged();
 }

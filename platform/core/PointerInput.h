@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Rect.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -81,10 +82,23 @@ private:
     void EnterAt(Vector2 screen);
     void CollectCandidates();
     static void Gather(std::vector<Candidate>& out);
+    // While events are processed the UI stands still between handler calls, so one walk
+    // of the canvases serves every hit test until a handler has run.
+    GameObject* RaycastUi(Vector2 screen);
+    void UiMayHaveChanged() { uiHitsValid = false; }
+    struct UiHit {
+        const class Canvas* canvas;
+        Rect rect;
+        Rect clip;
+        GameObject* object;
+    };
 
     std::vector<Event> queue;
     std::vector<Candidate> candidates;
     bool candidatesValid = false;
+    std::vector<UiHit> uiHits;
+    bool uiHitsValid = false;
+    bool processing = false;
     PointerInput* previous = nullptr;
 
     Vector2 position;

@@ -149,8 +149,10 @@ const DrawItem* HeadlessBackend::FindDrawn(const std::string& objectName) const 
 }
 
 void HeadlessBackend::Draw() {
-    Canvas::ForceUpdateCanvases();
+    // Nothing looks at the picture: skip it, layouts included (the pointer phase lays
+    // out before it hit-tests, so input still sees the layout a player would).
     if (!recordDrawing) return;
+    Canvas::ForceUpdateCanvases();
     drawn = DrawList::Collect();
     // Tests read the record after objects are gone: keep no pointers into the scene.
     for (auto& item : drawn) item.object = nullptr;

@@ -120,13 +120,16 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, float scale, bool grey, std
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return nullptr;
-    if (grey) {
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            Greyscale(static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w);
-        SDL_UnlockSurface(rgba);
+    bool solid = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::uint8_t* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        if (grey) Greyscale(row, rgba->w);
+        for (int x = 0; solid && x < rgba->w; ++x) solid = row[4 * x + 3] == 255;
     }
+    SDL_UnlockSurface(rgba);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rgba);
+    if (texture && solid) opaque.insert(texture);
     bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
     SDL_FreeSurface(rgba);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -156,7 +159,7 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
         return it != rasters.end() ? it->second.texture : nullptr;
     }
     if (it != rasters.end()) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Forget(it->second.texture);
         it->second = {texture, scale, bytes, true};
     } else {
         rasters.emplace(key, Raster{texture, scale, bytes, true});
@@ -165,21 +168,26 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
 }
 
 void SdlArt::Clear() {
-    for (auto& [key, raster] : rasters)
-        if (raster.texture) SDL_DestroyTexture(raster.texture);
+    for (auto& [key, raster] : rasters) Forget(raster.texture);
     rasters.clear();
 }
 
 void SdlArt::DropUnused() {
     for (auto it = rasters.begin(); it != rasters.end();) {
         if (!it->second.used) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Forget(it->second.texture);
             it = rasters.erase(it);
         } else {
             it->second.used = false;
             ++it;
         }
     }
+}
+
+void SdlArt::Forget(SDL_Texture* texture) {
+    if (!texture) return;
+    opaque.erase(texture);
+    SDL_DestroyTexture(texture);
 }
 
 std::size_t SdlArt::RasterBytes() const {

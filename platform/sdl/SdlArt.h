@@ -25,6 +25,9 @@ public:
     // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
     bool NaturalSize(const std::string& name, float& width, float& height);
 
+    // Whether a raster has no transparent pixel, so it can be copied without blending.
+    bool Opaque(SDL_Texture* texture) const { return opaque.count(texture) != 0; }
+
     // Drops every raster; they are made again when next drawn (after a big resize).
     void Clear();
     // Drops rasters that were not drawn since the last call.
@@ -55,10 +58,12 @@ private:
 
     const Source& Load(const std::string& name);
     SDL_Texture* Rasterise(const Source& source, float scale, bool grey, std::size_t& bytes);
+    void Forget(SDL_Texture* texture);
 
     SDL_Renderer* renderer;
     std::string folder;
     std::map<std::string, Source> sources;
     std::map<std::pair<std::string, bool>, Raster> rasters;
     std::set<std::string> reported;
+    std::set<SDL_Texture*> opaque;
 };

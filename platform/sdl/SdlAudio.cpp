@@ -11,9 +11,10 @@
 namespace {
 
 // What is needed first comes first: the welcome screen's theme and the click.
-const char* const kRenderOrder[] = {"music_theme",  "sfx_click", "sfx_swap", "sfx_line_bomb",   "sfx_star_1",
-                                    "sfx_star_2", "sfx_star_3",       "sfx_level_fail",   "sfx_level_win",   "sfx_out_of_moves",
-                                    "music_play_1", "music_play_2", "music_play_3"};
+const char* const kRenderOrder[] = {
+    "music_theme", "sfx_click",  "sfx_swap",       "sfx_line_bomb", "sfx_star_1",       "sfx_star_2",   "sfx_star_3",
+    "sfx_level_fail", "sfx_level_win", "sfx_out_of_moves", "music_play_1", "music_play_2", "music_play_3",
+};
 
 int Volume(float volume) { return std::clamp(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 

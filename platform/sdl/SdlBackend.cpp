@@ -4,6 +4,7 @@
 #include "platform/core/AudioSource.h"
 #include "platform/core/Button.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -67,6 +68,7 @@ SdlBackend::~SdlBackend() {
         engine->unloadUnusedAssets = nullptr;
     }
     if (recording.IsOpen()) recording.Close(FramesStepped());
+    if (quitHooked) Application::SetQuitHook(std::move(previousQuit));
     if (AudioSource::Output() == audio.get()) AudioSource::SetOutput(nullptr);
     audio.reset();
     ads.reset();
@@ -169,7 +171,8 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     }
     ads = std::make_unique<SdlAds>();
     share = std::make_unique<DesktopShare>();
-    Application::SetQuitHook([this] { quit = true; });
+    previousQuit = Application::SetQuitHook([this] { quit = true; });
+    quitHooked = true;
 
     engine->pointerPhase = [this] { pointer.Process(); };
     engine->drawPhase = [this] { DrawPhase(); };
@@ -301,6 +304,8 @@ void SdlBackend::SaveSettings(const char* why) {
 }
 
 void SdlBackend::DrawPhase() {
+    // Layouts and scroll views place their children before anything is read.
+    Canvas::ForceUpdateCanvases();
     pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
     havePending = true;
     if (!options.uiReportPath.empty()) WriteUiReport();
@@ -434,6 +439,9 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     }
     SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.
+    const bool solid = art->Opaque(texture) && Byte(c.color.a) == 255 && c.angle == 0;
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.angle == 0 && flip == 0)
         SDL_RenderCopyF(renderer, texture, &src, &dst);

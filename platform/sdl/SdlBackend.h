@@ -118,4 +118,6 @@ private:
     std::string lastScene;
     std::string lastUiReport;
     bool screenshotTaken = false;
+    bool quitHooked = false;
+    std::function<void()> previousQuit;
 };

@@ -97,11 +97,10 @@ SimBot::GameResult SimBot::Play(const SimSession::Options& options, int levelId)
     session.OpenLevel(levelId);
     session.Settle();
     const double start = session.GameTime();
-    const int thinkFrames = static_cast<int>(std::lround(thinkSeconds * 60));
     for (int move = 0; move < kMaxMoves; ++move) {
         Grid* grid = session.Board();
         if (!grid || grid->isGameOver) break;
-        if (thinkFrames > 0) session.RunFrames(thinkFrames);
+        if (thinkSeconds > 0) session.RunIdle(thinkSeconds, fastIdle);
         if (grid->isGameOver || grid->gameOver) {
             session.Settle();
             break;

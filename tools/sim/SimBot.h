@@ -30,7 +30,8 @@ public:
         double seconds = 0;
     };
 
-    SimBot(Strategy strategy, float thinkSeconds) : strategy(strategy), thinkSeconds(thinkSeconds) {}
+    SimBot(Strategy strategy, float thinkSeconds, bool fastIdle = true)
+        : strategy(strategy), thinkSeconds(thinkSeconds), fastIdle(fastIdle) {}
 
     // One whole game of a level in a fresh session.
     GameResult Play(const SimSession::Options& options, int levelId);
@@ -44,4 +45,5 @@ public:
 private:
     Strategy strategy;
     float thinkSeconds;
+    bool fastIdle;
 };

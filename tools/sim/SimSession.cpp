@@ -102,6 +102,27 @@ bool SimSession::OpenScene(const std::string& name, std::string& error) {
 
 void SimSession::RunFrames(int frames) { backend->StepFrames(frames, kFrameTime); }
 
+void SimSession::RunIdle(float seconds, bool fast) {
+    const int frames = static_cast<int>(std::lround(seconds * 60));
+    Level* level = Goal();
+    const bool clockRuns = level && level->Type() == LevelType::TIMER;
+    if (!fast || clockRuns) {
+        RunFrames(frames);
+        return;
+    }
+    constexpr int kFramesPerStep = 15;
+    int left = frames;
+    while (left > 0) {
+        // Anything still under way runs at the normal frame rate: a motion, an effect,
+        // and the hint search, which looks at one cell a frame and may reshuffle.
+        Engine& engine = backend->GetEngine();
+        const bool still = IsSettled() && engine.Sequences().ActiveCount() == 0;
+        const int step = still ? std::min(left, kFramesPerStep) : 1;
+        backend->StepFrames(1, kFrameTime * static_cast<float>(step));
+        left -= step;
+    }
+}
+
 std::uint64_t SimSession::Frame() const { return backend->GetEngine().FrameCount(); }
 double SimSession::GameTime() const { return backend->GetEngine().GameTime(); }
 

@@ -42,6 +42,11 @@ public:
     bool OpenScene(const std::string& name, std::string& error);
 
     void RunFrames(int frames);
+    // Lets `seconds` of game time pass with no input. With `fast`, while the board is
+    // at rest and no clock goal is running, it takes steps of up to a quarter second:
+    // nothing the game decides depends on the frame size then, so the game ends as it
+    // would at 1/60 s frames (only the frame count differs).
+    void RunIdle(float seconds, bool fast);
     // Frames until nothing is moving; false when 600 s of game time were not enough.
     bool Settle();
     bool IsSettled() const;
