@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/PointerInput.h"
-#include "platform/sdl/InputRecording.h"
+#include "platform/core/InputRecording.h"
 #include "platform/sdl/SdlFrame.h"
 
 #include <cstdint>

@@ -7,11 +7,10 @@
 #include <optional>
 #include <string>
 
-// Plays back a session the desktop game recorded with --record. The file is JSON
-// lines: a header {"tidewellRecord": 1, "seed": N, "level": L, "scene": NAME,
-// "screen": [W, H], "settings": {...}}, then {"frame": F, "event": "press"|"move"|
-// "release", "x": X, "y": Y} in screen pixels (origin bottom left), each consumed in
-// frame F, and last {"frame": F, "event": "end"}. Frames are 1/60 s of game time.
+// Plays back a session the desktop game recorded with --record (see
+// platform/core/InputRecording.h for the file): the same seed, screen, stored settings
+// and current level, the welcome screen first, then every pointer event in the frame
+// that handled it, up to the recording's last frame.
 class SimReplay {
 public:
     // The final state line, or nothing with the reason in `error`.

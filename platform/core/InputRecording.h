@@ -30,6 +30,7 @@ struct RecordedSession {
     int currentLevelId = 0;
     std::map<std::string, int> settings;
     std::vector<RecordedPointerEvent> events;
+    std::uint64_t endFrame = 0;  // the frame of the "end" line; 0 when the game did not close it
 };
 
 // Writes a session as JSON lines: a "start" line, then one line per pointer event and

@@ -1,4 +1,4 @@
-#include "platform/sdl/InputRecording.h"
+#include "platform/core/InputRecording.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,8 +102,12 @@ bool InputRecording::Load(const std::string& path, RecordedSession& into, std::s
             started = true;
             continue;
         }
+        if (type == "end" && line.contains("frame") && line["frame"].is_number_unsigned()) {
+            session.endFrame = line["frame"].get<std::uint64_t>();
+            continue;
+        }
         RecordedPointerEvent event;
-        if (!ParseKind(type, event.kind)) continue;  // scene and end lines are notes
+        if (!ParseKind(type, event.kind)) continue;  // scene lines are notes
         if (!started) {
             error = where + "a pointer event before the start line";
             return false;

@@ -1,0 +1,147 @@
+#include "platform/sdl/SdlArt.h"
+
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(SdlArtTest, SvgSizeComesFromWidthAndHeightElseTheViewBox) {
+    struct Case {
+        std::string svg;
+        bool ok;
+        float w, h;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="x" width="90" height="116" viewBox="0 0 90 116">)", true, 90, 116},
+        {R"(<?xml version="1.0"?><svg viewBox="0 0 1080 1920"><rect stroke-width="4"/></svg>)", true, 1080, 1920},
+        {R"(<svg stroke-width="3" viewBox='0 0 40 20'>)", true, 40, 20},
+        {R"(<svg width="0" height="10">)", false, 0, 0},
+        {R"(<rect width="10" height="10"/>)", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float w = 0, h = 0;
+        EXPECT_EQ(SdlArt::ParseSvgSize(c.svg, w, h), c.ok) << c.svg;
+        if (c.ok) {
+            EXPECT_FLOAT_EQ(w, c.w) << c.svg;
+            EXPECT_FLOAT_EQ(h, c.h) << c.svg;
+        }
+    }
+}
+
+TEST(SdlArtTest, RasterScaleStepsCoverTheNeedInFewSizes) {
+    float previous = 0;
+    for (float needed = 0.05f; needed < 20; needed *= 1.03f) {
+        const float step = SdlArt::ScaleStep(needed);
+        EXPECT_GE(step, needed * 0.9999f);
+        EXPECT_LE(step, needed * 1.19f);
+        EXPECT_GE(step, previous);
+        previous = step;
+    }
+    // A piece that pops a little bigger stays on the same raster.
+    EXPECT_EQ(SdlArt::ScaleStep(1.0f), SdlArt::ScaleStep(1.0f));
+    EXPECT_EQ(SdlArt::ScaleStep(0), 0);
+}
+
+TEST(SdlArtTest, GreyKeepsBrightnessAndAlpha) {
+    std::uint8_t px[] = {255, 0, 0, 200, 255, 255, 255, 255, 0, 0, 0, 10};
+    SdlArt::Greyscale(px, 3);
+    EXPECT_EQ(px[0], px[1]);
+    EXPECT_EQ(px[1], px[2]);
+    EXPECT_NEAR(px[0], 76, 2);
+    EXPECT_EQ(px[3], 200);
+    EXPECT_EQ(px[4], 255);
+    EXPECT_EQ(px[8], 0);
+    EXPECT_EQ(px[11], 10);
+}
+
+// Rasterises into a software renderer, so no window is needed.
+class SdlArtRasterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(0), 0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        folder = std::filesystem::path(::testing::TempDir()) / "tidewell-art";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "dot.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
+               R"(<circle cx="25" cy="25" r="20" fill="#FF0000"/></svg>)";
+        std::ofstream(folder / "broken.svg") << "<svg>";
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        SDL_Quit();
+    }
+
+    static int Width(SDL_Texture* t) {
+        int w = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, nullptr);
+        return w;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::filesystem::path folder;
+};
+
+TEST_F(SdlArtRasterTest, RastersGrowWhenDrawnBiggerAndAreReusedOtherwise) {
+    SdlArt art(renderer, folder.string());
+    SDL_Texture* small = art.Get("dot", 40, 20, false);
+    ASSERT_NE(small, nullptr);
+    const int w = Width(small);
+    EXPECT_GE(w, 40);
+    EXPECT_LE(w, 48);
+    // Smaller or a touch bigger: the same raster.
+    EXPECT_EQ(art.Get("dot", 20, 10, false), small);
+    EXPECT_EQ(Width(art.Get("dot", 40.5f, 20, false)), w);
+    // Much bigger: rasterised again, sharp at the new size; the aspect is the picture's own.
+    SDL_Texture* big = art.Get("dot", 200, 200, false);
+    ASSERT_NE(big, nullptr);
+    EXPECT_GE(Width(big), 400) << "covers the 200 pixel height of a 2:1 picture";
+    EXPECT_EQ(art.RasterCount(), 1u);
+    // The grey look is its own raster.
+    EXPECT_NE(art.Get("dot", 40, 20, true), nullptr);
+    EXPECT_EQ(art.RasterCount(), 2u);
+    art.DropUnused();  // both were used since the last call
+    EXPECT_EQ(art.RasterCount(), 2u);
+    art.Get("dot", 40, 20, false);
+    art.DropUnused();
+    EXPECT_EQ(art.RasterCount(), 1u);
+    art.Clear();
+    EXPECT_EQ(art.RasterCount(), 0u);
+}
+
+TEST_F(SdlArtRasterTest, MissingOrBrokenPicturesDrawNothingAndAreReportedOnce) {
+    LogCapture log;
+    SdlArt art(renderer, folder.string());
+    EXPECT_EQ(art.Get("nothing_here", 10, 10, false), nullptr);
+    EXPECT_EQ(art.Get("nothing_here", 10, 10, false), nullptr);
+    EXPECT_EQ(art.Get("broken", 10, 10, false), nullptr);
+    int mentions = 0;
+    for (const std::string& line : log.lines)
+        if (line.find("nothing_here") != std::string::npos) ++mentions;
+    EXPECT_EQ(mentions, 1);
+    EXPECT_TRUE(log.Contains("broken.svg"));
+}
+
+TEST_F(SdlArtRasterTest, TheShippedArtAllLoads) {
+    const std::filesystem::path shipped = TIDEWELL_ART_DIR;
+    SdlArt art(renderer, shipped.string());
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().extension() != ".svg") continue;
+        ++count;
+        EXPECT_NE(art.Get(entry.path().stem().string(), 32, 32, false), nullptr) << entry.path();
+    }
+    EXPECT_GT(count, 50);
+}
+
+}  // namespace

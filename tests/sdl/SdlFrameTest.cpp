@@ -1,0 +1,167 @@
+#include "platform/sdl/SdlFrame.h"
+
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Image.h"
+#include "platform/core/RectMask2D.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Text.h"
+#include "platform/core/TextMesh.h"
+#include "platform/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kW = 540;
+constexpr int kH = 960;
+
+// A 540 x 960 screen: the camera shows 12.8 world units top to bottom (75 pixels a
+// unit) and the canvas is scaled by 0.5 from its 1080 x 1920 layout.
+class SdlFrameTest : public ::testing::Test {
+protected:
+    SdlFrameTest() : backend(kW, kH) {
+        Engine& engine = backend.GetEngine();
+        camera = engine.CreateObject("Main Camera")->AddComponent<Camera>();
+        camera->orthographicSize = 6.4f;
+        canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+    }
+
+    SpriteRenderer* Sprite(const std::string& name, Vector3 at) {
+        GameObject* o = backend.GetEngine().CreateObject(name);
+        o->GetTransform().SetPosition(at);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = ::Sprite{name, {0.75f, 0.75f}};
+        return r;
+    }
+
+    RectTransform* Element(const std::string& name, Vector2 position, Vector2 size, Transform* parent = nullptr) {
+        GameObject* o = backend.GetEngine().CreateObject(name, parent ? parent : &canvas->GetTransform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->sizeDelta = size;
+        rt->anchoredPosition = position;
+        return rt;
+    }
+
+    SdlFrame Frame() const { return SdlFrame::FromDrawList(DrawList::Collect(), kW, kH); }
+
+    HeadlessBackend backend;
+    Camera* camera = nullptr;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(SdlFrameTest, WorldSpritesGoThroughTheCameraWithRotationAndFlips) {
+    SpriteRenderer* piece = Sprite("piece_blue_1", {1, 2, 0});
+    piece->GetTransform().SetRotation(30);
+    SpriteRenderer* flipped = Sprite("piece_pink_1", {0, 0, 0});
+    flipped->GetTransform().localScale = {-2, 1, 1};
+
+    const SdlFrame frame = Frame();
+    ASSERT_EQ(frame.commands.size(), 2u);
+    const SdlDrawCommand& a = frame.commands[0];
+    EXPECT_EQ(a.sprite, "piece_blue_1");
+    EXPECT_FLOAT_EQ(a.w, 0.75f * 75);
+    EXPECT_FLOAT_EQ(a.h, 0.75f * 75);
+    // Centre at (270 + 75, 480 - 150) in window pixels, y down.
+    EXPECT_FLOAT_EQ(a.x + a.w / 2, 345);
+    EXPECT_FLOAT_EQ(a.y + a.h / 2, 330);
+    EXPECT_FLOAT_EQ(a.angle, -30) << "counter-clockwise in the world is clockwise on a y-down screen";
+    const SdlDrawCommand& b = frame.commands[1];
+    EXPECT_TRUE(b.flipX);
+    EXPECT_FALSE(b.flipY);
+    EXPECT_FLOAT_EQ(b.w, 1.5f * 75);
+
+    // The camera moving shifts everything drawn.
+    camera->GetTransform().SetPosition({1, 0, -10});
+    EXPECT_FLOAT_EQ(Frame().commands[0].x + a.w / 2, 270);
+}
+
+TEST_F(SdlFrameTest, UiRectsFlipToTheWindowAndTextScalesWithCanvasAndElement) {
+    RectTransform* box = Element("Box", {100, 50}, {200, 100});
+    auto* image = box->Object().AddComponent<Image>();
+    image->sprite = ::Sprite{"panel_box", {200, 100}};
+    image->material = Material::Grey;
+    image->fillAmount = 1.5f;
+    RectTransform* label = Element("Label", {0, 0}, {200, 100}, &box->GetTransform());
+    auto* text = label->Object().AddComponent<Text>();
+    text->text = "10";
+    text->fontSize = 48;
+    text->alignment = TextAnchor::UpperRight;
+
+    SdlFrame frame = Frame();
+    ASSERT_EQ(frame.commands.size(), 2u);
+    const SdlDrawCommand& picture = frame.commands[0];
+    EXPECT_FLOAT_EQ(picture.x, 50);
+    EXPECT_FLOAT_EQ(picture.y, kH - 75);
+    EXPECT_FLOAT_EQ(picture.w, 100);
+    EXPECT_FLOAT_EQ(picture.h, 50);
+    EXPECT_TRUE(picture.grey);
+    EXPECT_FLOAT_EQ(picture.fill, 1);
+    const SdlDrawCommand& words = frame.commands[1];
+    EXPECT_EQ(words.kind, SdlDrawCommand::Kind::Label);
+    EXPECT_EQ(words.textPixels, 24);
+    EXPECT_EQ(words.alignment, TextAnchor::UpperRight);
+
+    box->GetTransform().localScale = {2, 2, 1};
+    EXPECT_EQ(Frame().commands[1].textPixels, 48) << "a scaled-up dialog has bigger letters";
+}
+
+TEST_F(SdlFrameTest, InvisibleThingsAreLeftOutAndMasksClip) {
+    Sprite("clear", {0, 0, 0})->color = Color{1, 1, 1, 0};
+    RectTransform* viewport = Element("Viewport", {0, 0}, {400, 400});
+    viewport->Object().AddComponent<RectMask2D>();
+    RectTransform* inside = Element("Inside", {100, 100}, {100, 100}, &viewport->GetTransform());
+    inside->Object().AddComponent<Image>()->sprite = ::Sprite{"map_level", {100, 100}};
+    RectTransform* outside = Element("Outside", {1000, 1000}, {100, 100}, &viewport->GetTransform());
+    outside->Object().AddComponent<Image>()->sprite = ::Sprite{"map_level", {100, 100}};
+    // An image without a sprite is a block of its colour.
+    Element("Shade", {0, 0}, {50, 50})->Object().AddComponent<Image>()->color = Color{0, 0, 0, 0.5f};
+
+    const SdlFrame frame = Frame();
+    ASSERT_EQ(frame.commands.size(), 2u);
+    EXPECT_EQ(frame.commands[0].sprite, "map_level");
+    EXPECT_TRUE(frame.commands[0].clipped);
+    EXPECT_EQ(frame.commands[0].clipX, 0);
+    EXPECT_EQ(frame.commands[0].clipY, kH - 200);
+    EXPECT_EQ(frame.commands[0].clipW, 200);
+    EXPECT_EQ(frame.commands[0].clipH, 200);
+    EXPECT_EQ(frame.commands[1].sprite, "");
+    EXPECT_FLOAT_EQ(frame.commands[1].color.a, 0.5f);
+}
+
+TEST_F(SdlFrameTest, AnUnchangedSceneGivesAnEqualFrameAndAnyChangeDoesNot) {
+    SpriteRenderer* piece = Sprite("piece_green_2", {0, 0, 0});
+    GameObject* popup = backend.GetEngine().CreateObject("ScorePoint");
+    auto* mesh = popup->AddComponent<TextMesh>();
+    mesh->text = "20";
+    auto* label = Element("Score", {0, 0}, {300, 100})->Object().AddComponent<Text>();
+    label->text = "0";
+
+    const SdlFrame before = Frame();
+    EXPECT_EQ(before, Frame());
+    // World text is 0.1 x fontSize x characterSize units tall: 0.48 units, 36 pixels.
+    EXPECT_EQ(before.commands[1].textPixels, 36);
+
+    const std::vector<std::function<void()>> changes = {
+        [&] { piece->GetTransform().SetPosition({0.01f, 0, 0}); },
+        [&] { piece->sprite.name = "piece_green_3"; },
+        [&] { piece->color.a = 0.5f; },
+        [&] { piece->sortingOrder = 20; },  // now over the score popup
+        [&] { mesh->text = "30"; },
+        [&] { label->text = "10"; },
+        [&] { camera->orthographicSize = 5.12f; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const SdlFrame reference = Frame();
+        changes[i]();
+        EXPECT_NE(reference, Frame()) << "change " << i;
+    }
+}
+
+}  // namespace

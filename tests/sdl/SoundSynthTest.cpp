@@ -1,0 +1,80 @@
+#include "platform/sdl/SoundSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int Peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    int peak = 0;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    return peak;
+}
+
+double Rms(const std::vector<std::int16_t>& s) {
+    double sum = 0;
+    for (std::int16_t v : s) sum += static_cast<double>(v) * v;
+    return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+TEST(SoundSynthTest, EveryClipTheGameNamesIsAudibleAndUnclipped) {
+    constexpr int kRate = 22050;  // half rate keeps the test quick; the shapes are the same
+    for (const std::string& name : SoundSynth::KnownNames()) {
+        SCOPED_TRACE(name);
+        const SoundSynth::Clip clip = SoundSynth::Render(name, kRate);
+        ASSERT_GT(clip.samples.size(), static_cast<std::size_t>(kRate / 50));
+        EXPECT_EQ(clip.music, SoundSynth::IsMusic(name));
+        EXPECT_EQ(clip.music, name.rfind("music_", 0) == 0);
+        EXPECT_GT(Rms(clip.samples), 500) << "too quiet to hear";
+        EXPECT_LT(Peak(clip.samples, 0, clip.samples.size()), 32500) << "clips at full scale";
+        if (clip.music) {
+            // A loop: the seconds it lasts, and no jump where the end joins the start.
+            const double seconds = static_cast<double>(clip.samples.size()) / kRate;
+            EXPECT_GE(seconds, 4);
+            EXPECT_LE(seconds, 24);
+            const int join = std::abs(clip.samples.front() - clip.samples.back());
+            EXPECT_LT(join, 6000) << "audible click at the loop point";
+        } else {
+            // An effect starts from silence (no click) and has died away at its end.
+            EXPECT_LT(std::abs(static_cast<int>(clip.samples.front())), 2000);
+            const std::size_t n = clip.samples.size();
+            EXPECT_LT(Peak(clip.samples, n - n / 50, n), 4000) << "cut off while still sounding";
+        }
+    }
+}
+
+TEST(SoundSynthTest, MusicIsTheSameOnEveryRunAndUnknownNamesStillSound) {
+    EXPECT_EQ(SoundSynth::Render("sfx_swap", 22050).samples, SoundSynth::Render("sfx_swap", 22050).samples);
+    EXPECT_FALSE(SoundSynth::Knows("sfx_no_such_clip"));
+    const SoundSynth::Clip fallback = SoundSynth::Render("sfx_no_such_clip", 22050);
+    EXPECT_FALSE(fallback.music);
+    EXPECT_GT(Rms(fallback.samples), 500);
+    // The three star chimes rise.
+    EXPECT_NE(SoundSynth::Render("sfx_star_1", 22050).samples, SoundSynth::Render("sfx_star_2", 22050).samples);
+}
+
+TEST(SoundSynthTest, WavImageHasAPcmHeaderTheMixerReads) {
+    const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
+    const std::vector<std::uint8_t> wav = SoundSynth::ToWav(samples, 22050);
+    ASSERT_EQ(wav.size(), 44 + samples.size() * 2);
+    auto u32 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | static_cast<std::uint32_t>(wav[at + 3]) << 24; };
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(wav[at] | wav[at + 1] << 8); };
+    EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
+    EXPECT_EQ(u32(4), wav.size() - 8);
+    EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(u16(20), 1u);  // PCM
+    EXPECT_EQ(u16(22), 1u);  // mono
+    EXPECT_EQ(u32(24), 22050u);
+    EXPECT_EQ(u32(28), 44100u);
+    EXPECT_EQ(u16(34), 16u);
+    EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
+    EXPECT_EQ(u32(40), samples.size() * 2);
+    EXPECT_EQ(static_cast<std::int16_t>(u16(44 + 3 * 2)), 32767);
+    EXPECT_EQ(static_cast<std::int16_t>(u16(44 + 4 * 2)), -32768);
+}
+
+}  // namespace

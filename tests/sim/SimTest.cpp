@@ -1,0 +1,186 @@
+#include "board/Grid.h"
+#include "tools/sim/SimBot.h"
+#include "tools/sim/SimCellCode.h"
+#include "tools/sim/SimCli.h"
+#include "tools/sim/SimScriptReader.h"
+#include "tools/sim/SimSession.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using json = nlohmann::json;
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(std::vector<std::string> args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = SimCli::Run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<json> StateLines(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream stream(out);
+    std::string line;
+    while (std::getline(stream, line))
+        if (!line.empty()) lines.push_back(json::parse(line));
+    return lines;
+}
+
+TEST(SimScriptReader, ReadsEachCommandAndNamesWhatIsWrong) {
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {R"({"do":"settle"})", true, ""},
+        {R"({"do":"frames","n":5})", true, ""},
+        {R"({"do":"wait","seconds":1.5})", true, ""},
+        {R"({"do":"swap","from":[0,1],"to":[1,1]})", true, ""},
+        {R"({"do":"set","cells":[{"x":0,"y":0,"piece":"NORMAL:Blue:20"}]})", true, ""},
+        {R"({"do":"click","button":"GamePause.OnPauseClick"})", true, ""},
+        {R"({"do":"state"})", true, ""},
+        {"not json", false, "not valid JSON"},
+        {R"([1,2])", false, "object"},
+        {R"({"do":"jump"})", false, "unknown command"},
+        {R"({"do":"frames","n":-1})", false, "\"n\""},
+        {R"({"do":"frames","n":"5"})", false, "integer"},
+        {R"({"do":"wait"})", false, "seconds"},
+        {R"({"do":"swap","from":[0],"to":[1,1]})", false, "[x, y]"},
+        {R"({"do":"set","cells":[{"x":0,"piece":"NORMAL"}]})", false, "\"y\""},
+        {R"({"do":"click"})", false, "button"},
+    };
+    for (const Case& c : cases) {
+        SimScriptReader::Result r = SimScriptReader::Parse(c.line);
+        EXPECT_EQ(r.command.has_value(), c.ok) << c.line;
+        EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.line << " -> " << r.error;
+    }
+    EXPECT_FALSE(SimScriptReader::Parse("   ").command);
+    EXPECT_TRUE(SimScriptReader::Parse("   ").error.empty());
+}
+
+TEST(SimCellCode, ParsesTheCodesTheStateLineWrites) {
+    SimCellCode code;
+    std::string error;
+    ASSERT_TRUE(SimCellCode::Parse("NORMAL:Blue:20", code, error));
+    EXPECT_EQ(code.type, PieceType::NORMAL);
+    EXPECT_EQ(code.color, ColorType::Blue);
+    EXPECT_EQ(code.waterLevel, 20);
+    ASSERT_TRUE(SimCellCode::Parse("SEASHELLS:Conch", code, error));
+    EXPECT_EQ(code.seashell, SeashellType::Conch);
+    ASSERT_TRUE(SimCellCode::Parse("BUBBLE", code, error));
+    EXPECT_FALSE(code.hasColor);
+    for (const char* bad : {"PEBBLE", "NORMAL:Blue", "NORMAL:Teal:20", "NORMAL:Blue:lots", "SEASHELLS:Pearl", "COUNT"})
+        EXPECT_FALSE(SimCellCode::Parse(bad, code, error)) << bad;
+}
+
+TEST(SimPlay, ScriptDrivesTheRealGameAndReportsBadLines) {
+    const std::string script =
+        "{\"do\":\"settle\"}\n"
+        "{\"do\":\"state\"}\n"
+        "nonsense\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Blue:20\"},"
+        "{\"x\":1,\"y\":0,\"piece\":\"NORMAL:Blue:20\"},{\"x\":2,\"y\":0,\"piece\":\"NORMAL:Pink:20\"},"
+        "{\"x\":2,\"y\":1,\"piece\":\"NORMAL:Blue:20\"}]}\n"
+        "{\"do\":\"state\"}\n"
+        "{\"do\":\"swap\",\"from\":[2,1],\"to\":[2,0]}\n"
+        "{\"do\":\"settle\"}\n"
+        "{\"do\":\"state\"}\n"
+        "{\"do\":\"click\",\"button\":\"GameOver.OnNextClick\"}\n";
+    CliRun run = RunCli({"play", "--level", "1", "--seed", "7"}, script);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.err.find("line 3: not valid JSON"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 9:"), std::string::npos) << run.err;  // a hidden button cannot be clicked
+    const std::vector<json> states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["scene"], "LevelScreen");
+    EXPECT_EQ(states[0]["caption"], "Remaining Moves");
+    EXPECT_TRUE(states[0]["settled"].get<bool>());
+    EXPECT_EQ(states[1]["board"][0][0], "NORMAL:Blue:20");
+    EXPECT_EQ(states[1]["board"][0][2], "NORMAL:Pink:20");
+    // Blue moved up into row 0 completes three blues: they merge, the move is counted.
+    EXPECT_NE(states[2]["remaining"], states[0]["remaining"]);
+    EXPECT_NE(std::find(states[2]["sounds"].begin(), states[2]["sounds"].end(), "BubbleSwipe"), states[2]["sounds"].end());
+    EXPECT_EQ(states[2]["settings"]["current_level_id"], 1);
+}
+
+TEST(SimPlay, NavigatesFromTheWelcomeScreenIntoALevel) {
+    const std::string script =
+        "{\"do\":\"click\",\"button\":\"WelcomScreenUiManager.PlayClick\"}\n"
+        "{\"do\":\"settle\"}\n"
+        "{\"do\":\"state\"}\n"
+        "{\"do\":\"click\",\"button\":\"LevelMap.LevelButtonClick:1\"}\n"
+        "{\"do\":\"state\"}\n"
+        "{\"do\":\"click\",\"button\":\"LevelMap.LevelButtonClick:2\"}\n"
+        "{\"do\":\"click\",\"button\":\"LevelMap.PlayButtonClick\"}\n"
+        "{\"do\":\"settle\"}\n"
+        "{\"do\":\"state\"}\n";
+    CliRun run = RunCli({"play", "--scene", "WelcomeScreen"}, script);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.err.find("line 6:"), std::string::npos) << "level 2 is locked: " << run.err;
+    const std::vector<json> states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[0]["scene"], "LevelSelectionScreen");
+    ASSERT_TRUE(states[0]["map"].is_array());
+    EXPECT_EQ(states[0]["map"][0]["level"], 1);
+    EXPECT_TRUE(states[0]["map"][0]["unlocked"].get<bool>());
+    EXPECT_FALSE(states[0]["map"][1]["unlocked"].get<bool>());
+    ASSERT_TRUE(states[1]["dialog"].is_object());
+    EXPECT_EQ(states[1]["dialog"]["level"], "Level : 1");
+    EXPECT_EQ(states[2]["scene"], "LevelScreen");
+    EXPECT_TRUE(states[2]["map"].is_null());
+}
+
+TEST(SimValidate, ReportsEveryErrorWithItsPlaceOrASummary) {
+    EXPECT_EQ(RunCli({"validate"}).code, 0);
+    const auto folder = std::filesystem::temp_directory_path() / "tidewell-sim-validate";
+    std::filesystem::create_directories(folder);
+    const auto broken = folder / "broken.json";
+    std::ofstream(broken) << R"({"levels": [{"levelId": 2, "type": "MOVES", "xDim": 3, "yDim": 1, "colorCount": 9,
+        "initialPieces": ["SSS", "N?N"]}]})";
+    CliRun run = RunCli({"--levels", broken.string(), "validate"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("broken.json"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("column 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("levelId"), std::string::npos) << run.out;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SimBot, SkippingIdleTimeEndsGamesExactlyAsFrameByFrame) {
+    for (int level : {1, 6, 12, 16}) {
+        SimSession::Options options;
+        options.seed = 3;
+        SimBot::GameResult fast = SimBot(SimBot::Strategy::Greedy, 1.5f, true).Play(options, level);
+        SimBot::GameResult slow = SimBot(SimBot::Strategy::Greedy, 1.5f, false).Play(options, level);
+        EXPECT_EQ(fast.won, slow.won) << "level " << level;
+        EXPECT_EQ(fast.score, slow.score) << "level " << level;
+        EXPECT_EQ(fast.stars, slow.stars) << "level " << level;
+        EXPECT_EQ(fast.moves, slow.moves) << "level " << level;
+        EXPECT_TRUE(fast.finished) << "level " << level;
+    }
+}
+
+TEST(SimBot, SameSeedSameGame) {
+    SimSession::Options options;
+    options.seed = 11;
+    const SimBot bot(SimBot::Strategy::Greedy, 1.5f);
+    SimBot first = bot, second = bot;
+    const auto a = first.Play(options, 2);
+    const auto b = second.Play(options, 2);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.moves, b.moves);
+}
+
+}  // namespace
