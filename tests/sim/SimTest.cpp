@@ -1,4 +1,5 @@
 #include "board/Grid.h"
+#include "platform/core/InputRecording.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimCellCode.h"
 #include "tools/sim/SimCli.h"
@@ -181,6 +182,42 @@ TEST(SimBot, SameSeedSameGame) {
     const auto b = second.Play(options, 2);
     EXPECT_EQ(a.score, b.score);
     EXPECT_EQ(a.moves, b.moves);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimReplay, PlaysARecordedSessionBackTheSameWayEveryTime) {
+    const auto folder = std::filesystem::temp_directory_path() / "tidewell-sim-replay";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "session.jsonl").string();
+    {
+        // A tap on the welcome screen's Play button: the centre of a 1080 x 1920 screen,
+        // a little above the middle, where the layout puts it.
+        RecordedSession start;
+        start.seed = 5;
+        start.pixelWidth = 1080;
+        start.pixelHeight = 1920;
+        InputRecording recording;
+        ASSERT_TRUE(recording.Open(path, start, "test"));
+        recording.Pointer({10, RecordedPointerEvent::Kind::Press, 540, 1020});
+        recording.Pointer({11, RecordedPointerEvent::Kind::Release, 540, 1020});
+        recording.Close(40);
+    }
+    CliRun first = RunCli({"replay", path});
+    CliRun second = RunCli({"replay", path});
+    ASSERT_EQ(first.code, 0) << first.err;
+    const json a = json::parse(first.out);
+    EXPECT_EQ(a["scene"], "LevelSelectionScreen");
+    EXPECT_EQ(a["frame"], 40);
+    EXPECT_EQ(first.out, second.out);
+
+    std::ofstream(path) << "{\"type\":\"start\"}\n";
+    CliRun broken = RunCli({"replay", path});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_NE(broken.err.find("session.jsonl:1"), std::string::npos) << broken.err;
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
