@@ -1,7 +1,8 @@
 #include "board/PieceType.h"
 
 #include <array>
-#include <charconv>
+
+#include "platform/core/EnumNames.h"
 
 namespace {
 constexpr std::array<const char*, 11> kNames = {
@@ -10,23 +11,6 @@ constexpr std::array<const char*, 11> kNames = {
 };
 }  // namespace
 
-std::string ToString(PieceType type) {
-    const auto i = static_cast<std::int32_t>(type);
-    if (i >= 0 && i < static_cast<std::int32_t>(kNames.size())) return kNames[static_cast<std::size_t>(i)];
-    return "Unknown(" + std::to_string(i) + ")";
-}
+std::string ToString(PieceType type) { return enum_names::NameOf(kNames, type); }
 
-bool ParsePieceType(const std::string& text, PieceType& out) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (text == kNames[i]) {
-            out = static_cast<PieceType>(i);
-            return true;
-        }
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return false;
-    if (value < 0 || value >= static_cast<int>(kNames.size())) return false;
-    out = static_cast<PieceType>(value);
-    return true;
-}
+bool ParsePieceType(const std::string& text, PieceType& out) { return enum_names::Parse(kNames, text, out); }

@@ -1,29 +1,13 @@
 #include "pieces/SeashellType.h"
 
 #include <array>
-#include <charconv>
+
+#include "platform/core/EnumNames.h"
 
 namespace {
 constexpr std::array<const char*, 3> kNames = {"StarFish", "Scallop", "Conch"};
 }  // namespace
 
-std::string ToString(SeashellType seashell) {
-    const auto i = static_cast<std::int32_t>(seashell);
-    if (i >= 0 && i < static_cast<std::int32_t>(kNames.size())) return kNames[static_cast<std::size_t>(i)];
-    return "Unknown(" + std::to_string(i) + ")";
-}
+std::string ToString(SeashellType seashell) { return enum_names::NameOf(kNames, seashell); }
 
-bool ParseSeashellType(const std::string& text, SeashellType& out) {
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        if (text == kNames[i]) {
-            out = static_cast<SeashellType>(i);
-            return true;
-        }
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return false;
-    if (value < 0 || value >= static_cast<int>(kNames.size())) return false;
-    out = static_cast<SeashellType>(value);
-    return true;
-}
+bool ParseSeashellType(const std::string& text, SeashellType& out) { return enum_names::Parse(kNames, text, out); }
