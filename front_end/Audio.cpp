@@ -88,6 +88,10 @@ void Audio::Play() {
 }
 
 void Audio::ButtonClick() { PlayEffect(buttonPress); }
+
+void Audio::ClickIfPresent() {
+    if (Audio* audio = Instance()) audio->ButtonClick();
+}
 void Audio::OutOfMove() { PlayEffect(outOfMoveClicp); }
 void Audio::LevelFail() { PlayEffect(levelFailClip); }
 void Audio::BubbleSwipe() { PlayEffect(bubbleSwipeClip); }

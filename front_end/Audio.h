@@ -50,6 +50,8 @@ public:
 
     static PauseChangeEvent OnPauseChange;
     static Audio* Instance();
+    // The click of a button press, where the scene has an Audio object at all.
+    static void ClickIfPresent();
 
     void Awake() override;
     void Start() override;

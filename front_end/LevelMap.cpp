@@ -21,9 +21,6 @@ constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr int kBackgroundCycle = 4;
 constexpr int kScrollFromLevel = 3;
 
-void ButtonClick() {
-    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
-}
 }  // namespace
 
 void LevelMap::Start() {
@@ -75,7 +72,7 @@ void LevelMap::PublishLevel() {
 }
 
 void LevelMap::LevelButtonClick(const LevelModel& level) {
-    ButtonClick();
+    Audio::ClickIfPresent();
     Prefs::SetInt(Const::PREFS_CURRENT_LEVEL_ID, level.levelId);
     if (levelSelectionParent) levelSelectionParent->SetActive(true);
     if (levelSelection) {
@@ -85,7 +82,7 @@ void LevelMap::LevelButtonClick(const LevelModel& level) {
 }
 
 void LevelMap::PlayButtonClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     if (levelSelection) levelSelection->CloseDialog();
     Engine::Get().Scenes().LoadSceneInBackground(Const::SCENE_LEVEL);
 }

@@ -16,10 +16,6 @@ Ref<LevelSelectionDialog> LevelSelectionDialog::instance;
 namespace {
 constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 
-void ButtonClick() {
-    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
-}
-
 // Replaces the first "{n}" of a pattern with a value.
 std::string Fill(std::string pattern, int n, int value) {
     const std::string marker = "{" + std::to_string(n) + "}";
@@ -38,12 +34,12 @@ void LevelSelectionDialog::PlayState(const AnimationClip& clip) {
 }
 
 void LevelSelectionDialog::OpenDialog() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     PlayState(openDialog);
 }
 
 void LevelSelectionDialog::CloseDialog() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     PlayState(closeDialog);
 }
 
@@ -90,7 +86,7 @@ void LevelSelectionDialog::BindiDialog(int id) {
 }
 
 void LevelSelectionDialog::PlayClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     CloseDialog();
     if (!levelDatabase || !levelDatabase->Find(levelId)) {
         Log::Warning("Selection dialog: level " + std::to_string(levelId) + " cannot be played");

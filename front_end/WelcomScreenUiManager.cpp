@@ -7,12 +7,6 @@
 #include "platform/core/Image.h"
 #include "platform/core/SharePlugin.h"
 
-namespace {
-void ButtonClick() {
-    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
-}
-}  // namespace
-
 void WelcomScreenUiManager::OnEnable() {
     Audio::OnPauseChange.Subscribe(this, [this](bool isPause) { OnAudioChange(isPause); });
 }
@@ -24,17 +18,17 @@ void WelcomScreenUiManager::OnAudioChange(bool isPause) {
 }
 
 void WelcomScreenUiManager::PlayClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     Engine::Get().Scenes().LoadScene(Const::SCENE_LEVEL_SELECTION);
 }
 
 void WelcomScreenUiManager::ShareClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     SharePlugin::Share(Const::SHARE_BODY, Const::SHARE_SUBJECT);
 }
 
 void WelcomScreenUiManager::RateUsClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     Application::OpenURL(Const::STORE_LINK);
 }
 

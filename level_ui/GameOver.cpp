@@ -19,10 +19,6 @@ void ReleaseUnusedAssets() {
     if (auto& unload = Engine::Get().unloadUnusedAssets) unload();
 }
 
-void ButtonClick() {
-    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
-}
-
 // Whether the level after the current one is in the catalogue the screen's dialog shows.
 // Without a dialog or a catalogue there is nothing to tell, so Next stays as laid out.
 bool NextLevelExists() {
@@ -77,19 +73,19 @@ Sequence GameOver::ShowStars(int starCount) {
 
 void GameOver::OnReplayClick() {
     ReleaseUnusedAssets();
-    ButtonClick();
+    Audio::ClickIfPresent();
     Engine::Get().Scenes().LoadScene(Engine::Get().Scenes().ActiveName());
 }
 
 void GameOver::OnDoneClick() {
     ReleaseUnusedAssets();
-    ButtonClick();
+    Audio::ClickIfPresent();
     Engine::Get().Scenes().LoadScene(Const::SCENE_LEVEL_SELECTION);
 }
 
 void GameOver::OnNextClick() {
     ReleaseUnusedAssets();
-    ButtonClick();
+    Audio::ClickIfPresent();
     const int id = Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 0);
     LevelSelectionDialog* dialog = LevelSelectionDialog::Instance();
     if (!dialog) {

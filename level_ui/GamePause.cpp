@@ -7,12 +7,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
 
-namespace {
-void ButtonClick() {
-    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
-}
-}  // namespace
-
 void GamePause::OnEnable() {
     Audio::OnPauseChange.Subscribe(this, [this](bool isPause) { OnAudioChange(isPause); });
 }
@@ -35,18 +29,18 @@ void GamePause::HidePauseDialog() {
 }
 
 void GamePause::OnPauseClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     ShowPaseDialog();
 }
 
 void GamePause::OnPlayClick() {
-    ButtonClick();
+    Audio::ClickIfPresent();
     HidePauseDialog();
 }
 
 void GamePause::OnHomeClick() {
     Engine::Get().SetTimeScale(1);
-    ButtonClick();
+    Audio::ClickIfPresent();
     Engine::Get().Scenes().LoadScene(Const::SCENE_LEVEL_SELECTION);
 }
 

@@ -16,7 +16,7 @@ void LevelScreenUIManager::OnAudioChange(bool isPause) {
 }
 
 void LevelScreenUIManager::HomeClick() {
-    if (Audio* audio = Audio::Instance()) audio->ButtonClick();
+    Audio::ClickIfPresent();
     // The welcome screen must not start frozen if this was pressed while paused.
     Engine::Get().SetTimeScale(1);
     Engine::Get().Scenes().LoadScene(Const::SCENE_WELCOME);
