@@ -105,6 +105,8 @@ void HUD::SetRemaining(int remaining) {
 }
 
 void HUD::SetLevelType(LevelType type) {
+    if (GameObject* panel = goalPanel.Get())
+        panel->SetActive(type == LevelType::SEASHELL || type == LevelType::BUBBLE);
     if (!remainingSubtext) return;
     switch (type) {
     case LevelType::TIMER:

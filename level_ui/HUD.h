@@ -24,6 +24,8 @@ public:
     Ref<Level> level;
     Ref<GameOver> gameOver;
     Ref<GameObject> background;
+    // The frame of the goal panels: only seashell and glass goals have entries to show.
+    Ref<GameObject> goalPanel;
     Ref<Text> remainingText;
     Ref<Text> remainingSubtext;
     Ref<Text> scoreText;

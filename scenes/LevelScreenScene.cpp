@@ -271,6 +271,7 @@ void LevelScreenScene::Build(Engine&) {
     hud->background = background;
 
     grid->seashelEndPos = BuildGoalPanel(c);
+    if (Transform* panel = c.Find("GoalPanel")) hud->goalPanel = panel->GetGameObject();
     BuildBottomBar(c);
     hud->gameOver = BuildGameOver(c);
     GamePause* pause = BuildPauseDialog(c);

@@ -122,17 +122,20 @@ INSTANTIATE_TEST_SUITE_P(Aspects, HudCameraTest,
                                            std::make_tuple(650, 1000, 6.4f, 1.25f),   // exactly 0.65
                                            std::make_tuple(660, 1000, 5.12f, 1.0f)));
 
-TEST_F(HudTest, CaptionByLevelKind) {
+TEST_F(HudTest, CaptionAndGoalPanelByLevelKind) {
+    hud->goalPanel = engine().CreateObject("GoalPanel");
     const struct {
         LevelType type;
         const char* caption;
-    } cases[] = {{LevelType::TIMER, "Remaining Time"},   {LevelType::OBSTACLE, "Remaining Moves"},
-                 {LevelType::MOVES, "Remaining Moves"},  {LevelType::SEASHELL, "Scene caption"},
-                 {LevelType::BUBBLE, "Scene caption"},   {static_cast<LevelType>(9), "Scene caption"}};
+        bool panelShown;
+    } cases[] = {{LevelType::TIMER, "Remaining Time", false},   {LevelType::OBSTACLE, "Remaining Moves", false},
+                 {LevelType::MOVES, "Remaining Moves", false},  {LevelType::SEASHELL, "Scene caption", true},
+                 {LevelType::BUBBLE, "Scene caption", true},    {static_cast<LevelType>(9), "Scene caption", false}};
     for (const auto& c : cases) {
         hud->remainingSubtext->text = "Scene caption";
         hud->SetLevelType(c.type);
         EXPECT_EQ(hud->remainingSubtext->text, c.caption) << ToString(c.type);
+        EXPECT_EQ(hud->goalPanel->ActiveSelf(), c.panelShown) << ToString(c.type);
     }
     hud->SetRemaining(17);
     EXPECT_EQ(hud->remainingText->text, "17");
