@@ -4,10 +4,9 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 tw_setup
 
-for game in "$TW_BUILD_DIR/app/tidewell" "$TW_BUILD_DIR/tools/tidewell-demo"; do
-  if [[ -x "$game" ]]; then
-    exec "$game" "$@"
-  fi
-done
-echo "The game is not built yet: neither build/app/tidewell nor build/tools/tidewell-demo exists." >&2
-exit 1
+game="$TW_BUILD_DIR/app/tidewell"
+if [[ ! -x "$game" ]]; then
+  echo "The game was not built: $game is missing (see the configure output above)." >&2
+  exit 1
+fi
+exec "$game" "$@"
