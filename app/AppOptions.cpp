@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -42,8 +43,18 @@ bool AppOptions::ParseSize(const std::string& text, int& width, int& height) {
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& into, std::string& error) {
     AppOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        // "--name=value" is the same as "--name value".
+        std::string arg = args[i];
+        std::optional<std::string> attached;
+        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
         auto value = [&](std::string& out) {
+            if (attached) {
+                out = *attached;
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
                 return false;
@@ -51,11 +62,19 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& into, s
             out = args[++i];
             return true;
         };
+        auto flag = [&](bool& out) {
+            if (attached) {
+                error = arg + " takes no value";
+                return false;
+            }
+            out = true;
+            return true;
+        };
         std::string v;
         if (arg == "--help" || arg == "-h") {
-            o.showHelp = true;
+            if (!flag(o.showHelp)) return false;
         } else if (arg == "--version") {
-            o.showVersion = true;
+            if (!flag(o.showVersion)) return false;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (arg == "--levels") {
@@ -91,6 +110,9 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& into, s
                 error = "--after needs a number of seconds, not \"" + v + "\"";
                 return false;
             }
+        } else if (arg.empty() || arg[0] != '-') {
+            error = "unexpected argument \"" + arg + "\" (the game takes options only)";
+            return false;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -112,7 +134,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& into, s
     return true;
 }
 
-std::string AppOptions::Usage() {
+std::string AppOptions::Usage(const std::string& dataFolder) {
     return "Usage: tidewell [options]\n"
            "Tidewell Pop, the match-three puzzle game.\n"
            "\n"
@@ -130,6 +152,10 @@ std::string AppOptions::Usage() {
            "  --version              print the version and quit\n"
            "  --help                 print this help and quit\n"
            "\n"
+           "An option's value may also follow an equals sign: --seed=7.\n"
+           "\n"
            "Environment: TIDEWELL_ASSETS (data folder), TIDEWELL_FONT (font file),\n"
-           "SDL_AUDIODRIVER=dummy (no sound device).\n";
+           "SDL_AUDIODRIVER=dummy (no sound device).\n"
+           "Data folder: " +
+           dataFolder + "\n";
 }

@@ -22,10 +22,11 @@ struct AppOptions {
     bool showVersion = false;
     bool showHelp = false;
 
-    // False with `error` set for an unknown option, a missing or bad value, or a
-    // screenshot without its time (or the other way round).
+    // False with `error` set for an unknown option or argument, a missing or bad value,
+    // a value given to a flag, or a screenshot without its time (or the other way round).
     static bool Parse(const std::vector<std::string>& args, AppOptions& into, std::string& error);
-    static std::string Usage();
+    // The --help text, ending with the data folder the game would use.
+    static std::string Usage(const std::string& dataFolder);
     // "540x960" -> 540, 960; false for anything else or sizes outside 100..10000.
     static bool ParseSize(const std::string& text, int& width, int& height);
 };

@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
     if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, error))
-        return Fail(error + "\n(tidewell --help lists the options)", 2);
+        return Fail(error + "\nTry 'tidewell --help' for more information.", 2);
     if (options.showHelp) {
-        std::cout << AppOptions::Usage();
+        std::cout << AppOptions::Usage(options.assetsDir.empty() ? AssetPaths::Root() : options.assetsDir);
         return 0;
     }
     if (options.showVersion) {

@@ -369,54 +369,56 @@ void Grid::ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& ou
     for (int cx = x + dx, cy = y + dy; Qualifies(cx, cy, color); cx += dx, cy += dy) out.push_back(PieceAt(cx, cy));
 }
 
-Grid::PieceList Grid::ScanHorizontal(int x, int y, ColorType color) const {
-    PieceList found;
-    ScanLine(x, y, -1, 0, color, found);
-    ScanLine(x, y, 1, 0, color, found);
-    return found;
-}
-
-Grid::PieceList Grid::ScanVertical(int x, int y, ColorType color) const {
-    PieceList found;
-    ScanLine(x, y, 0, -1, color, found);
-    ScanLine(x, y, 0, 1, color, found);
-    return found;
+void Grid::ScanAcross(int x, int y, int dx, int dy, ColorType color, PieceList& out) const {
+    ScanLine(x, y, -dx, -dy, color, out);
+    ScanLine(x, y, dx, dy, color, out);
 }
 
 Grid::PieceList Grid::GetMatch(GamePiece* piece, int newX, int newY) const {
-    if (!piece || !piece->ColorComponent()) return {};
-    const ColorType c = piece->ColorComponent()->Color();
+    PieceList match;
+    FindMatch(piece, newX, newY, match);
+    return match;
+}
 
-    PieceList line{piece};
-    PieceList scan = ScanHorizontal(newX, newY, c);
-    line.insert(line.end(), scan.begin(), scan.end());
+void Grid::FindMatch(GamePiece* piece, int newX, int newY, PieceList& match) const {
+    match.clear();
+    if (!piece || !piece->ColorComponent()) return;
+    const ColorType c = piece->ColorComponent()->Color();
+    // Searched for every cell after every fill and for every swap the bot weighs: the
+    // lines are gathered in buffers kept by the board, so a search that finds nothing
+    // allocates nothing.
+    PieceList& line = matchLine;
+    PieceList& crossing = matchCrossing;
+
+    line.assign(1, piece);
+    ScanAcross(newX, newY, 1, 0, c, line);
     if (line.size() >= 3) {
-        PieceList match = line;
+        match.assign(line.begin(), line.end());
         for (GamePiece* p : line) {
             const int column = p == piece ? newX : p->X();
-            PieceList crossing = ScanVertical(column, newY, c);
+            crossing.clear();
+            ScanAcross(column, newY, 0, 1, c, crossing);
             if (crossing.size() >= 2) {
                 match.insert(match.end(), crossing.begin(), crossing.end());
                 break;
             }
         }
-        return match;
+        return;
     }
 
-    line = {piece};
-    scan = ScanVertical(newX, newY, c);
-    line.insert(line.end(), scan.begin(), scan.end());
-    if (line.size() < 3) return {};
-    PieceList match = line;
+    line.assign(1, piece);
+    ScanAcross(newX, newY, 0, 1, c, line);
+    if (line.size() < 3) return;
+    match.assign(line.begin(), line.end());
     for (GamePiece* p : line) {
         const int row = p == piece ? newY : p->Y();
-        PieceList crossing = ScanHorizontal(newX, row, c);
+        crossing.clear();
+        ScanAcross(newX, row, 1, 0, c, crossing);
         if (crossing.size() >= 2) {
             match.insert(match.end(), crossing.begin(), crossing.end());
             break;
         }
     }
-    return match;
 }
 
 bool Grid::ClearAllValidMatches() {
@@ -749,8 +751,9 @@ Grid::PieceList Grid::GetHint(int x, int y) const {
         }
     }
 
+    PieceList& cells = hintCells;
     for (const std::string& pattern : colorMatchPatterns) {
-        PieceList cells;
+        cells.clear();
         bool complete = true;
         for (std::size_t start = 0; complete && start <= pattern.size();) {
             std::size_t end = pattern.find(',', start);

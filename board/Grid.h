@@ -148,8 +148,9 @@ private:
 
     bool Qualifies(int x, int y, ColorType color) const;
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
-    PieceList ScanHorizontal(int x, int y, ColorType color) const;
-    PieceList ScanVertical(int x, int y, ColorType color) const;
+    // Both ways from (x, y) along (dx, dy), the nearer pieces first on each side.
+    void ScanAcross(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
+    void FindMatch(GamePiece* piece, int newX, int newY, PieceList& match) const;
     PieceType SpecialKindFor(std::size_t matchSize) const;
     void ResolveMatch(const PieceList& match);
     void MergeAway(GamePiece* piece, int x, int y);
@@ -162,4 +163,8 @@ private:
     void FireRainbow(GamePiece* rainbow, GamePiece* partner);
 
     std::set<std::string> reported;
+    // Reused by the searches so that they allocate only for what they return.
+    mutable PieceList matchLine;
+    mutable PieceList matchCrossing;
+    mutable PieceList hintCells;
 };

@@ -19,9 +19,23 @@ void SetAlpha(GameObject& target, float alpha) {
         group->alpha = alpha;
         return;
     }
-    for (auto* r : target.GetComponents<SpriteRenderer>()) r->color.a = alpha;
-    for (auto* m : target.GetComponents<TextMesh>()) m->color.a = alpha;
-    for (auto* g : target.GetComponents<Graphic>()) g->color.a = alpha;
+    // Every frame of a fade: walk the components in place rather than list them.
+    for (const auto& c : target.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* r = ComponentCast<SpriteRenderer>(c.get())) r->color.a = alpha;
+        if (auto* m = ComponentCast<TextMesh>(c.get())) m->color.a = alpha;
+        if (auto* g = ComponentCast<Graphic>(c.get())) g->color.a = alpha;
+    }
+}
+
+// A clip whose every curve is flat poses once; sampling it again changes nothing.
+bool HoldsStill(const AnimationClip& clip) {
+    for (const AnimationTrack& track : clip.tracks) {
+        const auto& keys = track.curve.Keys();
+        for (const auto& key : keys)
+            if (key.value != keys.front().value || key.inTangent != 0 || key.outTangent != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -69,6 +83,11 @@ bool Animator::Finished() const {
 }
 
 void Animator::Update() {
+    // A clip that has posed its end holds it: only its clock runs on.
+    if (sampledEnd) {
+        stateTime += Engine::Get().DeltaTime();
+        return;
+    }
     const AnimationClip* clip = CurrentClip();
     if (!clip) return;
     stateTime += Engine::Get().DeltaTime();
@@ -80,8 +99,8 @@ void Animator::Sample() {
     if (clip && clip->tracks.empty()) return;
     // A finished clip has put its last pose in place; it holds it without re-applying.
     if (sampledEnd) return;
-    if (clip && !clip->loop && stateTime >= clip->length) sampledEnd = true;
     if (!clip) return;
+    if (!clip->loop && (stateTime >= clip->length || HoldsStill(*clip))) sampledEnd = true;
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     if (targetsClip != clip || targets.size() != clip->tracks.size() || targetsState != clip->name) {

@@ -52,6 +52,7 @@ void Engine::RegisterComponent(Component* component) {
     component->serial = nextSerial++;
     components.push_back(component);
     unstarted.push_back(component);
+    updaters.push_back(component);
     if (dynamic_cast<PointerHandler*>(component)) pointerHandlers.push_back(component);
     if (!pendingAwake.empty())
         pendingAwake.back().push_back(component);
@@ -133,6 +134,7 @@ void Engine::Destroy(Component* component) {
     sequences.StopAll(component);
     DestroyComponentNow(component);
     needsReclaim = true;
+    componentsOfLiveObjectsDestroyed = true;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -255,11 +257,16 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-    const std::size_t count = components.size();
+    const std::size_t count = updaters.size();
+    bool someNeverUpdate = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) c->Update();
+        Component* c = updaters[i];
+        if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) {
+            c->Update();
+            someNeverUpdate = someNeverUpdate || c->noUpdate;
+        }
     }
+    if (someNeverUpdate) std::erase_if(updaters, [](Component* c) { return c->noUpdate; });
 }
 
 void Engine::RunDelayedDestroys() {
@@ -280,8 +287,12 @@ void Engine::Reclaim() {
     needsReclaim = false;
     std::erase_if(components, [](Component* c) { return c->destroyed; });
     std::erase_if(unstarted, [](Component* c) { return c->destroyed; });
+    std::erase_if(updaters, [](Component* c) { return c->destroyed; });
     std::erase_if(pointerHandlers, [](Component* c) { return c->destroyed; });
-    for (auto& o : objects)
-        if (!o->destroyed) o->ReclaimDestroyedComponents();
+    // Only a component destroyed on its own leaves a hole in a live object.
+    if (componentsOfLiveObjectsDestroyed)
+        for (auto& o : objects)
+            if (!o->destroyed) o->ReclaimDestroyedComponents();
+    componentsOfLiveObjectsDestroyed = false;
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
 }

@@ -60,7 +60,7 @@ public:
     T* FindObjectOfType() const {
         for (Component* c : components)
             if (!c->destroyed && c->gameObject->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -68,7 +68,7 @@ public:
         std::vector<T*> found;
         for (Component* c : components)
             if (!c->destroyed && c->gameObject->ActiveInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) found.push_back(t);
         return found;
     }
     // Every live object, in creation order.
@@ -134,6 +134,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
     std::vector<Component*> unstarted;
+    // Components whose Update may do something, in creation order; the rest were seen
+    // running the empty default once and are left out of the per-frame walk.
+    std::vector<Component*> updaters;
     std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
     std::vector<std::vector<Component*>> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
@@ -151,4 +154,5 @@ private:
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;
     bool needsReclaim = false;
+    bool componentsOfLiveObjectsDestroyed = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/EngineObject.h"
 #include "platform/core/Transform.h"
 
@@ -43,7 +44,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components)
             if (!c->destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
 
@@ -52,7 +53,7 @@ public:
         std::vector<T*> found;
         for (const auto& c : components)
             if (!c->destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
         return found;
     }
 

@@ -172,13 +172,13 @@ bool WriteAll(int fd, std::string_view data) {
 
 // Writes a fresh file and waits until its bytes are on the disk. On failure the partial
 // file is removed (it may be what filled the disk) and `error` holds the OS error.
-bool WriteDurably(const std::string& path, std::string_view data, int& error) {
+bool WriteDurably(const std::string& path, std::string_view data, bool sync, int& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno;
         return false;
     }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, data) && (!sync || ::fsync(fd) == 0);
     if (!ok) error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -204,7 +204,8 @@ bool SyncFolder(const std::string& folder, int& error) {
 
 }  // namespace
 
-Settings::Settings(std::string folder_) : folder(std::move(folder_)) {
+Settings::Settings(std::string folder_, Durability durability_)
+    : folder(std::move(folder_)), durability(durability_) {
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (ec) Log::Error("settings: cannot create folder " + folder + ": " + ec.message());
@@ -246,7 +247,7 @@ bool Settings::Save() {
     const std::string temp = path + ".tmp";
     const std::string bytes = Serialize(values);
     int error = 0;
-    if (!WriteDurably(temp, bytes, error)) {
+    if (!WriteDurably(temp, bytes, durability == Durability::Synced, error)) {
         Log::Error("settings: cannot write " + temp + ": " + ErrorText(error));
         return false;
     }
@@ -259,7 +260,7 @@ bool Settings::Save() {
         return false;
     }
     goodOnDisk = bytes;
-    if (!SyncFolder(folder, error)) {
+    if (durability == Durability::Synced && !SyncFolder(folder, error)) {
         Log::Error("settings: cannot sync folder " + folder + " after writing " + path + ": " + ErrorText(error));
         return false;
     }
@@ -275,7 +276,7 @@ bool Settings::UpdateBackup() {
     const std::string temp = backup + ".tmp";
     ::unlink(temp.c_str());
     int error = 0;
-    if (::link(path.c_str(), temp.c_str()) != 0 && !WriteDurably(temp, goodOnDisk, error)) return false;
+    if (::link(path.c_str(), temp.c_str()) != 0 && !WriteDurably(temp, goodOnDisk, durability == Durability::Synced, error)) return false;
     const bool ok = ::rename(temp.c_str(), backup.c_str()) == 0;
     // rename() does nothing when both names are already the same file.
     ::unlink(temp.c_str());

@@ -40,7 +40,11 @@
 // its main thread.
 class Settings {
 public:
-    explicit Settings(std::string folder);
+    // Scratch: a store in a throwaway folder (tools, tests) skips the waits for the
+    // disk; files are written the same way, but a power cut may lose them.
+    enum class Durability { Synced, Scratch };
+
+    explicit Settings(std::string folder, Durability durability = Durability::Synced);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     // Stores in memory, then writes the file; false when the write failed.
@@ -69,6 +73,7 @@ private:
     bool UpdateBackup();
 
     std::string folder;
+    Durability durability = Durability::Synced;
     std::map<std::string, int> values;
     // The bytes settings.dat holds now, when it is known to be good; empty otherwise.
     std::string goodOnDisk;

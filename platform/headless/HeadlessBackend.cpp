@@ -48,7 +48,10 @@ void HeadlessBackend::Install(int width, int height) {
     dataFolder = MakeTempFolder();
     previousDataPath = Application::PersistentDataPath();
     Application::SetPersistentDataPath(dataFolder);
-    settings = std::make_unique<Settings>(dataFolder.empty() ? std::string(".") : dataFolder);
+    // The folder is removed at the end: nothing in it needs to survive a power cut.
+    settings = std::make_unique<Settings>(dataFolder.empty() ? std::string(".") : dataFolder,
+                                          dataFolder.empty() ? Settings::Durability::Synced
+                                                             : Settings::Durability::Scratch);
     previousSettings = Settings::Current();
     Settings::SetCurrent(settings.get());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 TEST(AppOptionsTest, ReadsEveryOption) {
@@ -51,6 +53,13 @@ TEST(AppOptionsTest, RejectsBadCommandLinesNamingTheProblem) {
         {{"--screenshot", "s.png", "--after", "soon"}, "--after"},
         {{"--screenshot", "s.png", "--after", "-1"}, "--after"},
         {{"--record", "x", "--replay", "x"}, "same file"},
+        {{"--seed="}, "--seed needs a whole number"},
+        {{"--size=big"}, "--size"},
+        {{"--help=yes"}, "--help takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"--bogus=1"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"levels.json"}, "unexpected argument \"levels.json\""},
     };
     for (const auto& [args, fragment] : cases) {
         AppOptions o;
@@ -60,6 +69,41 @@ TEST(AppOptionsTest, RejectsBadCommandLinesNamingTheProblem) {
         EXPECT_NE(error.find(fragment), std::string::npos) << error;
         EXPECT_EQ(o.width, 1) << "a failed parse leaves the options alone";
     }
+}
+
+TEST(AppOptionsTest, TakesValuesAfterAnEqualsSign) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(AppOptions::Parse({"--seed=7", "--size=720x1280", "--data-dir=/a=b", "--screenshot=s.png", "--after",
+                                   "1", "-h"},
+                                  o, error))
+        << error;
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.dataDir, "/a=b") << "only the first equals sign splits";
+    EXPECT_EQ(o.screenshotPath, "s.png");
+    EXPECT_TRUE(o.showHelp);
+}
+
+// Every option the help lists must be one the parser knows, and the help says where the
+// game's data comes from (a packager's first question).
+TEST(AppOptionsTest, HelpListsOnlyKnownOptionsAndTheDataFolder) {
+    const std::string usage = AppOptions::Usage("/usr/share/games/tidewell");
+    std::istringstream lines(usage);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::string option = line.substr(2, line.find(' ', 2) - 2);
+        // A value after a flag is a stray argument, which is not the complaint looked for.
+        AppOptions o;
+        std::string error;
+        AppOptions::Parse({option, "1"}, o, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << option << ": " << error;
+        ++listed;
+    }
+    EXPECT_GE(listed, 13);
+    EXPECT_NE(usage.find("--version"), std::string::npos);
+    EXPECT_NE(usage.find("Data folder: /usr/share/games/tidewell\n"), std::string::npos) << usage;
 }
 
 }  // namespace

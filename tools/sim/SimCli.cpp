@@ -18,6 +18,10 @@
 #include <optional>
 #include <sstream>
 
+#ifndef TIDEWELL_VERSION
+#define TIDEWELL_VERSION "0"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -29,6 +33,7 @@ constexpr const char* kUsage =
     "  bot --level N|all --games G [--strategy random|greedy] [--think SECONDS] [--json]\n"
     "                                           play levels and report how they went\n"
     "  replay FILE                              play back a recorded desktop session\n"
+    "  --help, --version                        print this help or the version and quit\n"
     "See docs/SIMULATOR.md.\n";
 
 struct Arguments {
@@ -287,11 +292,16 @@ int Replay(const Arguments& a, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int SimCli::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
-    for (const auto& arg : args)
+    for (const auto& arg : args) {
         if (arg == "--help" || arg == "-h") {
             out << kUsage;
             return 0;
         }
+        if (arg == "--version") {
+            out << "tidewell-sim " << TIDEWELL_VERSION << "\n";
+            return 0;
+        }
+    }
     std::optional<Arguments> a = Parse(args, err);
     if (!a) return 2;
     if (a->command == "validate") return Validate(*a, out, err);
