@@ -38,9 +38,10 @@ install(FILES "${tw_staged}/${TIDEWELL_APP_ID}.metainfo.xml" DESTINATION "${CMAK
 set(tw_icons "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor")
 install(FILES "${tw_packaging}/${TIDEWELL_APP_ID}.svg" DESTINATION "${tw_icons}/scalable/apps")
 
-# Fixed-size icons for menus that do not scale SVG, rendered with SDL_image like the art.
+# Fixed-size icons for menus that do not scale SVG, rendered with SDL_image like the art
+# (by a program of this build, so not when cross-compiling).
 include("${CMAKE_SOURCE_DIR}/platform/sdl/SdlDeps.cmake")
-if(TIDEWELL_HAVE_SDL)
+if(TIDEWELL_HAVE_SDL AND NOT CMAKE_CROSSCOMPILING)
   add_executable(tw_render_icon "${tw_packaging}/RenderIcon.cpp")
   target_link_libraries(tw_render_icon PRIVATE PkgConfig::TW_SDL)
   set(tw_icon_files)

@@ -24,6 +24,8 @@ public:
     Transform& GetTransform() { return transform; }
     const Transform& GetTransform() const { return transform; }
     std::uint64_t Serial() const { return serial; }
+    // Set by Engine::DontDestroyOnLoad on the root of a tree that survives scene loads.
+    bool KeptAcrossLoads() const { return keepAcrossLoads; }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;

@@ -85,6 +85,7 @@ void HeadlessBackend::StepFrames(int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
         engine->Step(dt);
         audio.Advance(engine->UnscaledDeltaTime());
+        if (afterFrame) afterFrame();
     }
 }
 

@@ -63,6 +63,9 @@ public:
     // object's Button (false: no button, inactive, or covered by other UI); taps anyway.
     bool ClickButton(GameObject* buttonObject);
 
+    // Called after each frame StepFrames runs; tests that check every frame install it.
+    std::function<void()> afterFrame;
+
     PointerInput& Pointer() { return pointer; }
     AudioRecorder& Audio() { return audio; }
     AdsRecorder& Ads() { return ads; }

@@ -40,6 +40,14 @@ constexpr double kRerasteriseShare = 0.25;
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
+// A render node is how a GPU driver shows itself; without one, GL means software.
+bool HasGpu() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
 
 std::string JsonText(const std::string& s) {
@@ -111,6 +119,9 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    // Without a GPU, OpenGL is a CPU rasteriser that costs more per frame than SDL's own
+    // blitter and ~60 MB of resident code; SDL_RENDER_DRIVER still picks one by name.
+    if (!SDL_getenv("SDL_RENDER_DRIVER") && !HasGpu()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, rendererFlags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

@@ -91,9 +91,14 @@ std::optional<SimBot::Move> SimBot::Choose(const Grid& grid) const {
 
 SimBot::GameResult SimBot::Play(const SimSession::Options& options, int levelId) {
     SimSession session(options);
+    GameResult result = PlayIn(session, levelId);
+    result.seed = options.seed;
+    return result;
+}
+
+SimBot::GameResult SimBot::PlayIn(SimSession& session, int levelId) {
     GameResult result;
     result.levelId = levelId;
-    result.seed = options.seed;
     session.OpenLevel(levelId);
     session.Settle();
     const double start = session.GameTime();

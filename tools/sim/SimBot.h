@@ -35,6 +35,8 @@ public:
 
     // One whole game of a level in a fresh session.
     GameResult Play(const SimSession::Options& options, int levelId);
+    // The same in a session already open, so that one session can play many levels.
+    GameResult PlayIn(SimSession& session, int levelId);
 
     // Every swap the board would take as a move, each with the value greedy sees.
     static std::vector<Move> ValidMoves(const Grid& grid);

@@ -1,0 +1,42 @@
+// The greedy bot plays every shipped level with many seeds while every frame is checked.
+// One session per seed plays the levels one after another, so each level's scene is
+// replaced by the next and nothing of it may survive the load.
+#include "levels/LevelDatabase.h"
+#include "reliability/GameWatch.h"
+#include "reliability/RunSize.h"
+#include "tools/sim/SimBot.h"
+#include "tools/sim/SimSession.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+TEST(Soak, GreedyBotPlaysEveryShippedLevelWithTheBoardWholeEveryFrame) {
+    const int seeds = RunSize("TIDEWELL_SOAK_SEEDS", 2);
+    const LevelDatabasePtr catalogue = LevelDatabase::Shared();
+    ASSERT_TRUE(catalogue && !catalogue->levels.empty()) << LevelDatabase::SharedLoadResult().Describe();
+    SimBot bot(SimBot::Strategy::Greedy, 1.5f);
+    int games = 0, undecided = 0;
+    std::uint64_t frames = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        SimSession::Options options;
+        options.seed = static_cast<std::uint64_t>(seed);
+        SimSession session(options);
+        GameWatch watch(session);
+        for (const LevelModel& level : catalogue->levels) {
+            const SimBot::GameResult result = bot.PlayIn(session, level.levelId);
+            ++games;
+            if (!result.finished) {
+                ++undecided;
+                ADD_FAILURE() << "level " << level.levelId << ", seed " << seed << ": the game was never decided";
+            }
+        }
+        // One more load, so the last level's scene is checked as well.
+        session.OpenLevel(catalogue->levels.front().levelId);
+        frames += watch.FramesChecked();
+        EXPECT_TRUE(watch.Ok()) << "seed " << seed << ": " << watch.Describe();
+        EXPECT_GE(watch.LoadsChecked(), static_cast<int>(catalogue->levels.size()) + 1);
+    }
+    std::cout << "soak: " << games << " games (" << seeds << " seeds x " << catalogue->levels.size()
+              << " levels), " << frames << " frames checked, " << undecided << " undecided\n";
+}
