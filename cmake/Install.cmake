@@ -4,6 +4,7 @@
 #   share/applications/com.tidewell.pop.desktop, share/metainfo/com.tidewell.pop.metainfo.xml
 #   share/icons/hicolor/{scalable,NxN}/apps/com.tidewell.pop.{svg,png}
 #   share/man/man6/tidewell.6.gz, tidewell-sim.6.gz
+#   share/doc/tidewell-pop/copyright, changelog.gz
 # and the Debian package made from it (cmake/InstallPackage.cmake). docs/INSTALL.md tells how.
 include(GNUInstallDirs)
 set(TIDEWELL_INSTALL_BINDIR "games" CACHE STRING "Where the programs go, relative to the prefix")
@@ -24,8 +25,10 @@ file(MAKE_DIRECTORY "${tw_staged}")
 
 # The desktop entry names the program by its full installed path (/usr/games is not on
 # every session's PATH); the prefix is only known when installing.
+# A relative --prefix counts from where `cmake --install` runs, as it does for the files.
 install(CODE "
-  set(TIDEWELL_GAME_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${TIDEWELL_INSTALL_BINDIR}/tidewell\")
+  cmake_path(ABSOLUTE_PATH CMAKE_INSTALL_PREFIX NORMALIZE OUTPUT_VARIABLE tw_prefix)
+  set(TIDEWELL_GAME_PROGRAM \"\${tw_prefix}/${TIDEWELL_INSTALL_BINDIR}/tidewell\")
   configure_file(\"${tw_packaging}/${TIDEWELL_APP_ID}.desktop.in\" \"${tw_staged}/${TIDEWELL_APP_ID}.desktop\" @ONLY)
 ")
 install(FILES "${tw_staged}/${TIDEWELL_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/applications")
@@ -58,18 +61,26 @@ if(TIDEWELL_HAVE_SDL AND NOT CMAKE_CROSSCOMPILING)
   add_custom_target(tw_icons ALL DEPENDS ${tw_icon_files})
 endif()
 
-# Manual pages, compressed as Debian keeps them.
+# Manual pages and the changelog are kept compressed, as Debian does; without gzip they
+# go in as they are. Sets <out_var> to the file to install.
 find_program(TW_GZIP gzip)
+function(tw_compressed source out_var)
+  if(NOT TW_GZIP)
+    set(${out_var} "${source}" PARENT_SCOPE)
+    return()
+  endif()
+  get_filename_component(name "${source}" NAME)
+  set(packed "${tw_staged}/${name}.gz")
+  add_custom_command(OUTPUT "${packed}"
+    COMMAND "${TW_GZIP}" -9 -n -c "${source}" > "${packed}"
+    DEPENDS "${source}")
+  set(${out_var} "${packed}" PARENT_SCOPE)
+endfunction()
+
 set(tw_man_files)
 foreach(page tidewell.6 tidewell-sim.6)
-  if(TW_GZIP)
-    add_custom_command(OUTPUT "${tw_staged}/${page}.gz"
-      COMMAND "${TW_GZIP}" -9 -n -c "${tw_packaging}/${page}" > "${tw_staged}/${page}.gz"
-      DEPENDS "${tw_packaging}/${page}")
-    list(APPEND tw_man_files "${tw_staged}/${page}.gz")
-  else()
-    list(APPEND tw_man_files "${tw_packaging}/${page}")
-  endif()
+  tw_compressed("${tw_packaging}/${page}" packed)
+  list(APPEND tw_man_files "${packed}")
 endforeach()
 add_custom_target(tw_man_pages ALL DEPENDS ${tw_man_files})
 install(FILES ${tw_man_files} DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")

@@ -5,6 +5,15 @@ set(TIDEWELL_MAINTAINER "Tidewell Pop developers <maintainers@tidewell-pop.inval
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tidewell-pop)
+
+# Every Debian package carries its copyright and, being native, its changelog.
+set(tw_docs "${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME}")
+string(TIMESTAMP TIDEWELL_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file("${tw_packaging}/changelog.in" "${tw_staged}/changelog" @ONLY)
+tw_compressed("${tw_staged}/changelog" tw_changelog)
+add_custom_target(tw_changelog ALL DEPENDS "${tw_changelog}")
+install(FILES "${tw_packaging}/copyright" "${tw_changelog}" DESTINATION "${tw_docs}")
+
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Tidewell Pop developers")
 set(CPACK_PACKAGE_CONTACT "${TIDEWELL_MAINTAINER}")
@@ -29,10 +38,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIDEWELL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries come from what the programs link (dpkg-shlibdeps, with versions); the font
-# is read at run time, so no tool can see it.
+# The libraries come from what the programs link (dpkg-shlibdeps, with versions; CPack
+# picks the programs out with `file`); the font is read at run time, so no tool can see it.
 find_program(TW_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TW_DPKG_SHLIBDEPS)
+find_program(TW_FILE file)
+if(TW_DPKG_SHLIBDEPS AND TW_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()

@@ -5,12 +5,15 @@
 TW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TW_BUILD_DIR="${TW_BUILD_DIR:-$TW_ROOT/build}"
 
-# Build tools, libraries, the font, and what the screen tests drive the game with.
+# Build tools, libraries, the font, and what the screen tests drive the game with
+# (`file`: CPack needs it to list the package's library dependencies).
 TW_PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config
+  build-essential g++ cmake ninja-build pkg-config file
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core xvfb xdotool imagemagick librsvg2-common
+  # clang with its sanitizer and fuzzer runtimes: the checks in docs/RELIABILITY.md.
+  clang libclang-rt-14-dev
 )
 
 tw_missing_packages() {

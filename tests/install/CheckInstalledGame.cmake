@@ -79,7 +79,8 @@ function(check_installed label root prefix)
   set(share "${root}${prefix}/share")
   foreach(file
       "applications/${APP_ID}.desktop" "metainfo/${APP_ID}.metainfo.xml"
-      "icons/hicolor/scalable/apps/${APP_ID}.svg" "man/man6/tidewell.6.gz" "man/man6/tidewell-sim.6.gz")
+      "icons/hicolor/scalable/apps/${APP_ID}.svg" "man/man6/tidewell.6.gz" "man/man6/tidewell-sim.6.gz"
+      "doc/tidewell-pop/copyright" "doc/tidewell-pop/changelog.gz")
     if(NOT EXISTS "${share}/${file}")
       fail("${label}: ${share}/${file} is not installed")
     endif()
@@ -130,4 +131,12 @@ if(NOT rc EQUAL 0)
   fail("cmake --install failed:\n${out}${err}")
 endif()
 check_installed(prefix "" "${WORK}/prefix")
-message(STATUS "the package and the prefix install both run on their own data")
+
+# 3. The same install moved elsewhere as a whole still finds its own data.
+file(RENAME "${WORK}/prefix" "${WORK}/moved")
+run(moved "${WORK}/moved/${BINDIR}/tidewell-sim" validate)
+if(NOT moved_rc EQUAL 0)
+  fail("the moved install: tidewell-sim validate failed (${moved_rc}):\n${moved_out}${moved_err}")
+endif()
+expect_contains("the moved install" "${moved_out}" "${WORK}/moved/${DATADIR}/levels.json: ")
+message(STATUS "the package, the prefix install and the moved prefix all run on their own data")
