@@ -28,6 +28,16 @@ void SetAlpha(GameObject& target, float alpha) {
     }
 }
 
+// A clip whose every curve is flat poses once; sampling it again changes nothing.
+bool HoldsStill(const AnimationClip& clip) {
+    for (const AnimationTrack& track : clip.tracks) {
+        const auto& keys = track.curve.Keys();
+        for (const auto& key : keys)
+            if (key.value != keys.front().value || key.inTangent != 0 || key.outTangent != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Animator::Awake() {
@@ -90,7 +100,7 @@ void Animator::Sample() {
     // A finished clip has put its last pose in place; it holds it without re-applying.
     if (sampledEnd) return;
     if (!clip) return;
-    if (!clip->loop && stateTime >= clip->length) sampledEnd = true;
+    if (!clip->loop && (stateTime >= clip->length || HoldsStill(*clip))) sampledEnd = true;
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     if (targetsClip != clip || targets.size() != clip->tracks.size() || targetsState != clip->name) {

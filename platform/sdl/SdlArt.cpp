@@ -110,9 +110,7 @@ bool SdlArt::NaturalSize(const std::string& name, float& width, float& height) {
     return true;
 }
 
-SDL_Texture* SdlArt::Rasterise(const Source& source, float scale, bool grey, std::size_t& bytes) {
-    const int w = std::clamp(static_cast<int>(std::ceil(source.width * scale)), 1, kMaxRaster);
-    const int h = std::clamp(static_cast<int>(std::ceil(source.height * scale)), 1, kMaxRaster);
+SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, std::size_t& bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(source.text.data(), static_cast<int>(source.text.size()));
     SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -120,6 +118,17 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, float scale, bool grey, std
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return nullptr;
+    if (rgba->w != w || rgba->h != h) {
+        // The rasteriser keeps the picture's proportions; a box of others is stretched
+        // to, once, here rather than at every copy.
+        SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (fitted && SDL_SoftStretchLinear(rgba, nullptr, fitted, nullptr) == 0) {
+            SDL_FreeSurface(rgba);
+            rgba = fitted;
+        } else if (fitted) {
+            SDL_FreeSurface(fitted);
+        }
+    }
     bool solid = true;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
@@ -153,7 +162,9 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
         return it->second.texture;
     }
     std::size_t bytes = 0;
-    SDL_Texture* texture = Rasterise(source, scale, grey, bytes);
+    const int w = std::clamp(static_cast<int>(std::ceil(source.width * scale)), 1, kMaxRaster);
+    const int h = std::clamp(static_cast<int>(std::ceil(source.height * scale)), 1, kMaxRaster);
+    SDL_Texture* texture = Rasterise(source, w, h, grey, bytes);
     if (!texture) {
         if (reported.insert(name).second) Log::Warning("art: cannot draw " + name + ": " + IMG_GetError());
         return it != rasters.end() ? it->second.texture : nullptr;
@@ -167,12 +178,65 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
     return texture;
 }
 
+SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bool grey) {
+    ++asks;
+    if (width < 1 || height < 1 || width > kMaxRaster || height > kMaxRaster) return Get(name, width, height, grey);
+    const ExactKey key{name, grey, width, height};
+    if (auto it = exact.find(key); it != exact.end()) {
+        it->second.used = true;
+        it->second.lastAsked = asks;
+        return it->second.texture;
+    }
+    // Sizes seen this many times running are at rest; a pulse repeats a size a few
+    // frames at its peak and would otherwise rasterise on every swing.
+    constexpr int kSteadyAsks = 10;
+    SizeRun& run = lastExactAsk[{name, grey}];
+    if (run.width == width && run.height == height) {
+        ++run.count;
+    } else {
+        run = {width, height, 1};
+    }
+    const bool steady = run.count >= kSteadyAsks;
+    const Source& source = Load(name);
+    if (!steady || !source.ok) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
+    std::size_t bytes = 0;
+    SDL_Texture* texture = Rasterise(source, width, height, grey, bytes);
+    if (!texture) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
+    exact.emplace(key, ExactRaster{texture, bytes, asks, true});
+    TrimExact(name, grey);
+    return texture;
+}
+
+void SdlArt::TrimExact(const std::string& name, bool grey) {
+    constexpr std::size_t kSizesPerPicture = 4;
+    const auto first = exact.lower_bound(ExactKey{name, grey, 0, 0});
+    const auto end = exact.upper_bound(ExactKey{name, grey, kMaxRaster + 1, kMaxRaster + 1});
+    if (static_cast<std::size_t>(std::distance(first, end)) <= kSizesPerPicture) return;
+    auto oldest = first;
+    for (auto it = first; it != end; ++it)
+        if (it->second.lastAsked < oldest->second.lastAsked) oldest = it;
+    Forget(oldest->second.texture);
+    exact.erase(oldest);
+}
+
 void SdlArt::Clear() {
     for (auto& [key, raster] : rasters) Forget(raster.texture);
     rasters.clear();
+    for (auto& [key, raster] : exact) Forget(raster.texture);
+    exact.clear();
+    lastExactAsk.clear();
 }
 
 void SdlArt::DropUnused() {
+    for (auto it = exact.begin(); it != exact.end();) {
+        if (!it->second.used) {
+            Forget(it->second.texture);
+            it = exact.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
     for (auto it = rasters.begin(); it != rasters.end();) {
         if (!it->second.used) {
             Forget(it->second.texture);
@@ -193,5 +257,6 @@ void SdlArt::Forget(SDL_Texture* texture) {
 std::size_t SdlArt::RasterBytes() const {
     std::size_t total = 0;
     for (const auto& [key, raster] : rasters) total += raster.bytes;
+    for (const auto& [key, raster] : exact) total += raster.bytes;
     return total;
 }

@@ -22,6 +22,10 @@ public:
     // The picture rasterised to cover at least pixelWidth x pixelHeight; nullptr when the
     // file is missing or unreadable (logged once per name).
     SDL_Texture* Get(const std::string& name, float pixelWidth, float pixelHeight, bool grey);
+    // The picture at exactly width x height pixels, so that it is copied without scaling,
+    // once it has been asked for at that size several times running; until then (and for sizes
+    // that change every frame, like a pulse) the scaled raster of Get.
+    SDL_Texture* GetExact(const std::string& name, int width, int height, bool grey);
     // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
     bool NaturalSize(const std::string& name, float& width, float& height);
 
@@ -32,7 +36,7 @@ public:
     void Clear();
     // Drops rasters that were not drawn since the last call.
     void DropUnused();
-    std::size_t RasterCount() const { return rasters.size(); }
+    std::size_t RasterCount() const { return rasters.size() + exact.size(); }
     std::size_t RasterBytes() const;
 
     // The raster scale for a needed scale: the next step of 2^(1/4) at or above it.
@@ -56,14 +60,35 @@ private:
         bool used = true;
     };
 
+    struct ExactKey {
+        std::string name;
+        bool grey = false;
+        int width = 0, height = 0;
+        auto operator<=>(const ExactKey&) const = default;
+    };
+    struct ExactRaster {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastAsked = 0;
+        bool used = true;
+    };
+
     const Source& Load(const std::string& name);
-    SDL_Texture* Rasterise(const Source& source, float scale, bool grey, std::size_t& bytes);
+    SDL_Texture* Rasterise(const Source& source, int width, int height, bool grey, std::size_t& bytes);
+    // Keeps at most a few exact sizes of one picture: the least recently asked goes.
+    void TrimExact(const std::string& name, bool grey);
     void Forget(SDL_Texture* texture);
 
     SDL_Renderer* renderer;
     std::string folder;
     std::map<std::string, Source> sources;
     std::map<std::pair<std::string, bool>, Raster> rasters;
+    std::map<ExactKey, ExactRaster> exact;
+    struct SizeRun {
+        int width = 0, height = 0, count = 0;
+    };
+    std::map<std::pair<std::string, bool>, SizeRun> lastExactAsk;
+    std::uint64_t asks = 0;
     std::set<std::string> reported;
     std::set<SDL_Texture*> opaque;
 };

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -37,6 +38,7 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kMaxStepsPerLoop = 4;
 // Rasters are remade when the screen height changes by more than this share.
 constexpr double kRerasteriseShare = 0.25;
+constexpr std::uint64_t kUiReportRefreshFrames = 30;
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -121,7 +123,12 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     SDL_SetWindowMinimumSize(window, 180, 320);
     // Without a GPU, OpenGL is a CPU rasteriser that costs more per frame than SDL's own
     // blitter and ~60 MB of resident code; SDL_RENDER_DRIVER still picks one by name.
-    if (!SDL_getenv("SDL_RENDER_DRIVER") && !HasGpu()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // SDL would also back the software renderer's window surface with a GL texture
+    // unless told not to: the surface then goes to the X server as it is.
+    if (!SDL_getenv("SDL_RENDER_DRIVER") && !HasGpu()) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer = SDL_CreateRenderer(window, -1, rendererFlags);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -130,6 +137,10 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    // SDL's own blitter draws into the window's pixels, which stay as they are between
+    // frames: a frame can then be drawn only where it changed.
+    SDL_RendererInfo info;
+    keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     IMG_Init(IMG_INIT_PNG);
 
@@ -319,7 +330,16 @@ void SdlBackend::DrawPhase() {
     Canvas::ForceUpdateCanvases();
     pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
     havePending = true;
-    if (!options.uiReportPath.empty()) WriteUiReport();
+    if (!options.uiReportPath.empty()) {
+        // The report walks every button's hit test: made again only when the picture
+        // changed, and twice a second in case something invisible started covering one.
+        const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
+        if (stale || !(pendingFrame == reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
+            WriteUiReport();
+            reportedFrame = pendingFrame;
+            uiReportFrame = FramesStepped();
+        }
+    }
 }
 
 void SdlBackend::StepFrame() {
@@ -369,7 +389,9 @@ int SdlBackend::Run() {
                           engine->UnscaledTime() + 1e-6 >= options.screenshotAfter;
         if (havePending && (forceRedraw || shot || !(pendingFrame == shownFrame))) {
             const double drawStart = Now();
-            Render(pendingFrame);
+            std::optional<std::vector<PixelRect>> areas;
+            if (keepsPicture && !forceRedraw && !shot) areas = pendingFrame.ChangedSince(shownFrame);
+            Render(pendingFrame, areas ? &*areas : nullptr);
             shownFrame = std::move(pendingFrame);
             havePending = false;
             forceRedraw = false;
@@ -378,7 +400,7 @@ int SdlBackend::Run() {
                 if (!SaveScreenshot(options.screenshotPath)) exitCode = 1;
                 quit = true;
             }
-            SDL_RenderPresent(renderer);
+            Present(areas ? &*areas : nullptr);
             drawSeconds += Now() - drawStart;
             ++statsDraws;
             ++framesDrawn;
@@ -403,24 +425,47 @@ int SdlBackend::Run() {
     return exitCode;
 }
 
-void SdlBackend::Render(const SdlFrame& frame) {
+void SdlBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* areas) {
+    if (areas) {
+        for (const PixelRect& area : *areas) DrawArea(frame, area);
+    } else {
+        DrawArea(frame, {0, 0, pixelWidth, pixelHeight});
+    }
     SDL_RenderSetClipRect(renderer, nullptr);
+    // A frame that drew nothing used no label; the cache keeps them for the next one.
+    if (!areas || !areas->empty()) text->EndFrame();
+}
+
+void SdlBackend::Present(const std::vector<PixelRect>* areas) {
+    if (!areas) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    // The software renderer draws into the window's surface: only the areas drawn need
+    // to go to the display, not the whole window.
+    SDL_RenderFlush(renderer);
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas->size());
+    for (const PixelRect& a : *areas) rects.push_back({a.x, a.y, a.w, a.h});
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer, &whole);
     SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
-    SDL_RenderClear(renderer);
+    SDL_RenderFillRect(renderer, &whole);
     for (const SdlDrawCommand& c : frame.commands) {
-        if (c.clipped) {
-            const SDL_Rect clip{c.clipX, c.clipY, c.clipW, c.clipH};
-            SDL_RenderSetClipRect(renderer, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer, nullptr);
-        }
+        if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
+        const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
+        if (clip.Empty()) continue;
+        const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer, &sdlClip);
         if (c.kind == SdlDrawCommand::Kind::Picture)
             DrawPicture(c);
         else
             DrawLabel(c);
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
-    text->EndFrame();
 }
 
 void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
@@ -431,22 +476,29 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
         SDL_RenderFillRectF(renderer, &dst);
         return;
     }
-    SDL_Texture* texture = art->Get(c.sprite, c.w, c.h, c.grey);
+    float naturalW = 0, naturalH = 0;
+    if (c.preserveAspect && art->NaturalSize(c.sprite, naturalW, naturalH)) {
+        const float scale = std::min(c.w / naturalW, c.h / naturalH);
+        const float w = naturalW * scale;
+        const float h = naturalH * scale;
+        dst = {c.x + (c.w - w) * 0.5f, c.y + (c.h - h) * 0.5f, w, h};
+    }
+    // A raster of the drawn size in whole pixels is copied as it is: scaled copies cost
+    // several times more in software, and SDL scales the whole picture before clipping.
+    const int pw = static_cast<int>(std::lround(dst.w));
+    const int ph = static_cast<int>(std::lround(dst.h));
+    SDL_Texture* texture = pw > 0 && ph > 0 ? art->GetExact(c.sprite, pw, ph, c.grey) : art->Get(c.sprite, c.w, c.h, c.grey);
     if (!texture) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
-    if (c.preserveAspect) {
-        const float scale = std::min(c.w / static_cast<float>(tw), c.h / static_cast<float>(th));
-        const float w = static_cast<float>(tw) * scale;
-        const float h = static_cast<float>(th) * scale;
-        dst = {c.x + (c.w - w) * 0.5f, c.y + (c.h - h) * 0.5f, w, h};
-    }
+    const bool unscaled = tw == pw && th == ph;
+    if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
     SDL_Rect src{0, 0, tw, th};
     if (c.fill < 1) {
         // A horizontal fill shows the left part of the picture.
         src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
-        dst.w *= c.fill;
+        dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
     }
     SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
     SDL_SetTextureAlphaMod(texture, Byte(c.color.a));

@@ -76,7 +76,10 @@ private:
     void FeedReplay();
     void StepFrame();
     void DrawPhase();
-    void Render(const SdlFrame& frame);
+    // Draws the whole frame, or only the given areas over the frame shown before.
+    void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
+    void DrawArea(const SdlFrame& frame, const PixelRect& area);
+    void Present(const std::vector<PixelRect>* areas);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
     void WriteUiReport();
@@ -108,6 +111,7 @@ private:
     SdlFrame shownFrame;
     bool havePending = false;
     bool forceRedraw = true;
+    bool keepsPicture = false;
     bool quit = false;
     int exitCode = 0;
     bool fingerDown = false;
@@ -117,6 +121,8 @@ private:
     double firstFrameMs = -1;
     std::string lastScene;
     std::string lastUiReport;
+    SdlFrame reportedFrame;
+    std::uint64_t uiReportFrame = 0;
     bool screenshotTaken = false;
     bool quitHooked = false;
     std::function<void()> previousQuit;

@@ -124,3 +124,72 @@ SdlFrame SdlFrame::FromDrawList(const std::vector<DrawItem>& items, int width, i
     }
     return frame;
 }
+
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    return {x0, y0, std::max(x + w, o.x + o.w) - x0, std::max(y + h, o.y + o.h) - y0};
+}
+
+PixelRect PixelRect::Intersection(const PixelRect& o) const {
+    const int x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    const int x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
+    float x0 = std::min(c.x, c.x + c.w), x1 = std::max(c.x, c.x + c.w);
+    float y0 = std::min(c.y, c.y + c.h), y1 = std::max(c.y, c.y + c.h);
+    if (c.kind == SdlDrawCommand::Kind::Label) {
+        const float reach = std::max({std::fabs(c.w), std::fabs(c.h),
+                                      static_cast<float>(c.textPixels) * static_cast<float>(c.text.size())});
+        x0 -= reach, x1 += reach, y0 -= reach, y1 += reach;
+    }
+    if (c.angle != 0) {
+        // Turned about its centre: within the circle through its corners.
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+        const float r = 0.5f * std::hypot(x1 - x0, y1 - y0);
+        x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+    }
+    // One pixel more on each side for the filtering of scaled pictures.
+    PixelRect r{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    r.w = static_cast<int>(std::ceil(x1)) + 1 - r.x;
+    r.h = static_cast<int>(std::ceil(y1)) + 1 - r.y;
+    if (c.clipped) r = r.Intersection({c.clipX, c.clipY, c.clipW, c.clipH});
+    return r;
+}
+
+std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& before) const {
+    // Past this share of the screen, one full draw costs less than the pieces of it.
+    constexpr double kMostOfTheScreen = 0.6;
+    constexpr std::size_t kMaxAreas = 16;
+    if (width != before.width || height != before.height || commands.size() != before.commands.size()) return std::nullopt;
+    const PixelRect screen{0, 0, width, height};
+    std::vector<PixelRect> areas;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const SdlDrawCommand& now = commands[i];
+        const SdlDrawCommand& was = before.commands[i];
+        if (now == was) continue;
+        if (now.kind != SdlDrawCommand::Kind::Picture || was.kind != SdlDrawCommand::Kind::Picture) return std::nullopt;
+        for (const PixelRect& r : {Bounds(was), Bounds(now)}) {
+            const PixelRect shown = r.Intersection(screen);
+            if (!shown.Empty()) areas.push_back(shown);
+        }
+    }
+    // Overlapping areas become one, so that no pixel is drawn twice.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !merged; ++j)
+                if (areas[i].Overlaps(areas[j])) {
+                    areas[i] = areas[i].Union(areas[j]);
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+    }
+    double covered = 0;
+    for (const PixelRect& r : areas) covered += static_cast<double>(r.w) * r.h;
+    if (areas.size() > kMaxAreas || covered > kMostOfTheScreen * width * height) return std::nullopt;
+    return areas;
+}

@@ -5,8 +5,20 @@
 #include "platform/core/Material.h"
 #include "platform/core/Text.h"
 
+#include <optional>
 #include <string>
 #include <vector>
+
+// A rectangle of window pixels (origin top-left, y down).
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool Overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    PixelRect Union(const PixelRect& o) const;
+    PixelRect Intersection(const PixelRect& o) const;
+    bool operator==(const PixelRect&) const = default;
+};
 
 // One drawn thing in window pixels (origin top-left, y down), ready for the renderer.
 struct SdlDrawCommand {
@@ -43,4 +55,12 @@ struct SdlFrame {
 
     // Turns the engine's draw list into commands for a screen of this many pixels.
     static SdlFrame FromDrawList(const std::vector<DrawItem>& items, int width, int height);
+
+    // The pixels a command may cover; for a label, generously, since its text may reach
+    // past its box (and a world text has none).
+    static PixelRect Bounds(const SdlDrawCommand& c);
+    // The areas to draw again to turn `before` into this frame, none overlapping another;
+    // nothing when it is cheaper or only safe to draw the whole frame (a new size, pictures
+    // added or removed, a label changed, most of the screen changed).
+    std::optional<std::vector<PixelRect>> ChangedSince(const SdlFrame& before) const;
 };

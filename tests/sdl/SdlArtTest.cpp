@@ -92,6 +92,28 @@ protected:
     std::filesystem::path folder;
 };
 
+TEST_F(SdlArtRasterTest, APictureAtRestGetsARasterOfItsExactSizeAPulsingOneDoesNot) {
+    SdlArt art(renderer, folder.string());
+    auto size = [](SDL_Texture* t) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return std::pair{w, h};
+    };
+    // Growing by a pixel every frame: always the shared raster, never one per size.
+    for (int w = 40; w < 60; ++w) ASSERT_NE(art.GetExact("dot", w, w / 2, false), nullptr);
+    EXPECT_EQ(art.RasterCount(), 1u);
+    // Asked at one size frame after frame: that size exactly, even out of proportion.
+    SDL_Texture* still = nullptr;
+    for (int frame = 0; frame < 20; ++frame) still = art.GetExact("dot", 45, 30, false);
+    EXPECT_EQ(size(still), (std::pair{45, 30}));
+    EXPECT_EQ(art.RasterCount(), 2u);
+    EXPECT_EQ(art.GetExact("dot", 45, 30, false), still);
+    // A few sizes of one picture are kept, no more.
+    for (int w = 50; w < 60; ++w)
+        for (int frame = 0; frame < 20; ++frame) art.GetExact("dot", w, 30, false);
+    EXPECT_LE(art.RasterCount(), 5u);
+}
+
 TEST_F(SdlArtRasterTest, RastersGrowWhenDrawnBiggerAndAreReusedOtherwise) {
     SdlArt art(renderer, folder.string());
     SDL_Texture* small = art.Get("dot", 40, 20, false);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int kW = 540;
@@ -161,6 +163,67 @@ TEST_F(SdlFrameTest, AnUnchangedSceneGivesAnEqualFrameAndAnyChangeDoesNot) {
         const SdlFrame reference = Frame();
         changes[i]();
         EXPECT_NE(reference, Frame()) << "change " << i;
+    }
+}
+
+// A frame of 540 x 960 pixels with the given pictures (x, y, w, h) and one label.
+SdlFrame Pictures(const std::vector<PixelRect>& places) {
+    SdlFrame f;
+    f.width = kW;
+    f.height = kH;
+    for (const PixelRect& p : places) {
+        SdlDrawCommand c;
+        c.sprite = "piece_blue_1";
+        c.x = static_cast<float>(p.x), c.y = static_cast<float>(p.y);
+        c.w = static_cast<float>(p.w), c.h = static_cast<float>(p.h);
+        f.commands.push_back(c);
+    }
+    SdlDrawCommand label;
+    label.kind = SdlDrawCommand::Kind::Label;
+    label.text = "Score 10";
+    label.x = 10, label.y = 10, label.w = 200, label.h = 40;
+    f.commands.push_back(label);
+    return f;
+}
+
+TEST(SdlFrameChanges, OnlyTheAreasOfChangedPicturesAreDrawnAgain) {
+    const SdlFrame before = Pictures({{100, 100, 50, 50}, {300, 300, 50, 50}, {300, 600, 50, 50}});
+    SdlFrame after = before;
+    // Unchanged: nothing to draw.
+    ASSERT_TRUE(after.ChangedSince(before));
+    EXPECT_TRUE(after.ChangedSince(before)->empty());
+
+    // A piece moved 10 pixels down: one area over where it was and where it is (with a
+    // pixel of margin); the two pieces far from it are not in it.
+    after.commands[1].y = 310;
+    auto areas = after.ChangedSince(before);
+    ASSERT_TRUE(areas);
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_EQ((*areas)[0], (PixelRect{299, 299, 52, 62}));
+
+    // Two pieces apart: two areas. Turned: the circle through its corners.
+    after.commands[2].angle = 45;
+    areas = after.ChangedSince(before);
+    ASSERT_TRUE(areas);
+    ASSERT_EQ(areas->size(), 2u);
+    const PixelRect turned = (*areas)[1];
+    EXPECT_LT(turned.x, 290);
+    EXPECT_GT(turned.x + turned.w, 360);
+    for (const PixelRect& a : *areas) EXPECT_FALSE(a.Overlaps(PixelRect{100, 100, 50, 50}));
+}
+
+TEST(SdlFrameChanges, WholeFrameWhenAPartialDrawCouldBeWrongOrDearer) {
+    const SdlFrame before = Pictures({{100, 100, 50, 50}, {0, 0, kW, kH / 2}});
+    const std::vector<std::pair<const char*, std::function<void(SdlFrame&)>>> cases = {
+        {"a label changed", [](SdlFrame& f) { f.commands.back().text = "Score 20"; }},
+        {"a picture more", [](SdlFrame& f) { f.commands.push_back(f.commands.front()); }},
+        {"a new screen size", [](SdlFrame& f) { f.height = 1000; }},
+        {"most of the screen", [](SdlFrame& f) { f.commands[1].h = kH * 0.9f; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SdlFrame after = before;
+        change(after);
+        EXPECT_FALSE(after.ChangedSince(before)) << what;
     }
 }
 
