@@ -430,6 +430,9 @@ TEST_F(GameWindowTest, PlayerReachesLevelOneSwapsAndQuits) {
     Click(level1[0], level1[1]);
     auto dialog = WaitForReport([](const Json& j) { return j["scene"] == "LevelSelectionScreen" && ButtonAt(j, "PlayButton"); });
     ASSERT_TRUE(dialog) << "the selection dialog did not open";
+    // The report lists the dialog's button from its first frame; on screen it is still
+    // opening then, and longer so in a slow (sanitizer) build.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const std::string dialogShot = Screenshot("dialog");
 
     auto dialogPlay = ButtonAt(*dialog, "PlayButton");

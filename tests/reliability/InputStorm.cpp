@@ -3,6 +3,7 @@
 #include "board/GamePiece.h"
 #include "board/Grid.h"
 #include "front_end/Const.h"
+#include "pieces/ColorPiece.h"
 #include "platform/core/Engine.h"
 #include "tools/sim/SimSession.h"
 
@@ -14,10 +15,13 @@ namespace {
 // then it is closed.
 constexpr int kOffBoardFrames = 10 * 60;
 constexpr int kDecidedFrames = 15 * 60;
-constexpr int kPausedFrames = 20 * 60;
+constexpr int kPausedFrames = 5 * 60;
 // A rearranged board moves its pieces to their new cells over a fill step or so.
 constexpr int kReshuffleWindowFrames = 30;
 constexpr int kDecideMoves = 400;
+// How often the storm deals a board without a move, and opens the pause overlay.
+constexpr int kMovelessEveryFrames = 1500;
+constexpr int kPauseEveryFrames = 2500;
 }  // namespace
 
 InputStorm::InputStorm(SimSession& session_, int levelId_, std::uint32_t seed)
@@ -58,7 +62,8 @@ Vector2 InputStorm::BoardPoint(int dx, int dy) {
 void InputStorm::Input(Phase phase) {
     HeadlessBackend& backend = session.Backend();
     if (!pressed) {
-        backend.PressAt(Chance(0.7) ? BoardPoint() : AnyPoint());
+        pressPoint = Chance(0.7) ? BoardPoint() : AnyPoint();
+        backend.PressAt(pressPoint);
         pressed = true;
         ++counts.presses;
         if (phase == Phase::Busy) ++counts.pressesWhileBusy;
@@ -73,7 +78,8 @@ void InputStorm::Input(Phase phase) {
         backend.MoveTo(Chance(0.8) ? BoardPoint(step[0], step[1]) : AnyPoint());
         ++counts.drags;
     } else if (Chance(0.8)) {
-        backend.ReleaseAt(Chance(0.9) ? BoardPoint(0, 0) : AnyPoint());
+        // Letting go where it was pressed is a tap: what presses a button.
+        backend.ReleaseAt(Chance(0.3) ? pressPoint : Chance(0.9) ? BoardPoint(0, 0) : AnyPoint());
         pressed = false;
         ++counts.releases;
     }
@@ -99,6 +105,41 @@ void InputStorm::WatchForReshuffle(const Grid& grid) {
         }
     }
     lastCells = std::move(cells);
+}
+
+// Colours by (x + 2y) mod n leave no swap that lines up three for n >= 4; the board's own
+// hint search confirms it before the board is asked to look for a move.
+bool InputStorm::DealBoardWithoutMoves(Grid& grid) {
+    const int colours = std::clamp(grid.colorCount, 1, 5);
+    for (int x = 0; x < grid.xDim; ++x)
+        for (int y = 0; y < grid.yDim; ++y) {
+            GamePiece* piece = grid.PieceAt(x, y);
+            if (!piece || piece->Type() != PieceType::NORMAL || !piece->IsColored()) continue;
+            piece->ColorComponent()->SetColor(static_cast<ColorType>((x + 2 * y) % colours));
+        }
+    for (int x = 0; x < grid.xDim; ++x)
+        for (int y = 0; y < grid.yDim; ++y) {
+            GamePiece* piece = grid.PieceAt(x, y);
+            if (!piece) continue;
+            if (!grid.GetMatch(piece, x, y).empty() || !grid.GetHintMatch(x, y).empty()) return false;
+        }
+    // As after a move: the board settles, finds no move and rearranges its pieces.
+    grid.StartSequence(grid.Fill());
+    return true;
+}
+
+void InputStorm::Provoke(Phase phase) {
+    if (phase != Phase::Ready || pressed) return;
+    Grid* grid = session.Board();
+    if (!grid) return;
+    if (counts.frames - lastMoveless >= kMovelessEveryFrames) {
+        lastMoveless = counts.frames;
+        if (DealBoardWithoutMoves(*grid)) ++counts.movelessBoardsDealt;
+    } else if (counts.frames - lastPause >= kPauseEveryFrames) {
+        lastPause = counts.frames;
+        std::string ignored;
+        if (session.Click("GamePause.OnPauseClick", ignored)) ++counts.pausesOpened;
+    }
 }
 
 bool InputStorm::Frame(std::string& error) {
@@ -140,7 +181,8 @@ bool InputStorm::Run(int frames, std::string& error) {
             phaseFrames = 0;
             continue;
         }
-        Input(phase);
+        Provoke(phase);
+        Input(Now());
         if (!Frame(error)) return false;
     }
     return true;
@@ -184,6 +226,8 @@ std::string InputStorm::Describe() const {
            std::to_string(c.pressesWhileBusy) + " while busy, " + std::to_string(c.pressesWhilePaused) +
            " paused, " + std::to_string(c.pressesOnGameOver) + " on game over, " + std::to_string(c.pressesInReshuffle) +
            " in a reshuffle), " + std::to_string(c.drags) + " drags, " + std::to_string(c.releases) + " releases, " +
-           std::to_string(c.reshuffles) + " reshuffles, " + std::to_string(c.gamesDecided) + " games decided, " +
+           std::to_string(c.reshuffles) + " reshuffles (" +
+           std::to_string(c.movelessBoardsDealt) + " boards dealt without a move), " + std::to_string(c.pausesOpened) +
+           " pauses opened, " + std::to_string(c.gamesDecided) + " games decided, " +
            std::to_string(c.reopened) + " reopened, longest busy " + std::to_string(c.longestBusyFrames) + " frames";
 }

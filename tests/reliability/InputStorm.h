@@ -25,6 +25,9 @@ public:
         // game-over overlay; in the frames after a reshuffle.
         std::uint64_t pressesWhileBusy = 0, pressesWhilePaused = 0, pressesOnGameOver = 0, pressesInReshuffle = 0;
         int reshuffles = 0;
+        // Boards dealt without a move, and pauses opened by the storm itself.
+        int movelessBoardsDealt = 0;
+        int pausesOpened = 0;
         int gamesDecided = 0;
         int reopened = 0;
         int longestBusyFrames = 0;
@@ -49,6 +52,10 @@ private:
     bool Frame(std::string& error);
     Phase Now() const;
     void WatchForReshuffle(const Grid& grid);
+    // What the storm does on its own now and then, so that reshuffles and the pause
+    // overlay come up in every run and not only when the random presses happen on them.
+    void Provoke(Phase phase);
+    bool DealBoardWithoutMoves(Grid& grid);
     Vector2 BoardPoint(int dx = 0, int dy = 0);
     Vector2 AnyPoint();
     bool Chance(double p) { return std::bernoulli_distribution(p)(random); }
@@ -59,9 +66,11 @@ private:
     SimBot bot{SimBot::Strategy::Greedy, 0.0f};
     Counts counts;
     bool pressed = false;
+    Vector2 pressPoint;
     int cellX = 0, cellY = 0;
     int busyFrames = 0, phaseFrames = 0;
     int reshuffleFramesLeft = 0;
+    std::uint64_t lastMoveless = 0, lastPause = 0;
     Phase lastPhase = Phase::OffBoard;
     std::vector<const GamePiece*> lastCells, sortedLast, sortedNow;
 };

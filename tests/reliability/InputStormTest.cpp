@@ -20,7 +20,7 @@ class InputStormTest : public ::testing::TestWithParam<StormLevel> {};
 
 TEST_P(InputStormTest, BoardStaysWholeAndTheLevelIsStillDecided) {
     const StormLevel level = GetParam();
-    const int frames = RunSize("TIDEWELL_STORM_FRAMES", 3000);
+    const int frames = RunSize("TIDEWELL_STORM_FRAMES", 50000);
     SimSession::Options options;
     options.seed = static_cast<std::uint64_t>(level.levelId);
     SimSession session(options);

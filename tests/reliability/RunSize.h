@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-// How long a reliability run goes: CI runs the short default, a long run sets the variable
-// (see docs/RELIABILITY.md). A value that is not a positive number keeps the default.
+// How long a reliability run goes: the default is what CI runs in both passes, a longer
+// run sets the variable (see docs/RELIABILITY.md). A value that is not a positive number
+// keeps the default.
 inline int RunSize(const char* variable, int fallback) {
     const char* text = std::getenv(variable);
     if (!text) return fallback;

@@ -11,14 +11,23 @@
 
 #include <iostream>
 
-TEST(Soak, GreedyBotPlaysEveryShippedLevelWithTheBoardWholeEveryFrame) {
-    const int seeds = RunSize("TIDEWELL_SOAK_SEEDS", 2);
+namespace {
+// The seeds are dealt out to this many tests, so that a parallel ctest runs a long soak
+// on several cores: shard k plays seeds k+1, k+1+kShards, ...
+constexpr int kShards = 4;
+
+class Soak : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+TEST_P(Soak, GreedyBotPlaysEveryShippedLevelWithTheBoardWholeEveryFrame) {
+    const int seeds = RunSize("TIDEWELL_SOAK_SEEDS", 20);
+    const int shard = GetParam();
     const LevelDatabasePtr catalogue = LevelDatabase::Shared();
     ASSERT_TRUE(catalogue && !catalogue->levels.empty()) << LevelDatabase::SharedLoadResult().Describe();
     SimBot bot(SimBot::Strategy::Greedy, 1.5f);
     int games = 0, undecided = 0;
     std::uint64_t frames = 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
+    for (int seed = shard + 1; seed <= seeds; seed += kShards) {
         SimSession::Options options;
         options.seed = static_cast<std::uint64_t>(seed);
         SimSession session(options);
@@ -37,6 +46,9 @@ TEST(Soak, GreedyBotPlaysEveryShippedLevelWithTheBoardWholeEveryFrame) {
         EXPECT_TRUE(watch.Ok()) << "seed " << seed << ": " << watch.Describe();
         EXPECT_GE(watch.LoadsChecked(), static_cast<int>(catalogue->levels.size()) + 1);
     }
-    std::cout << "soak: " << games << " games (" << seeds << " seeds x " << catalogue->levels.size()
-              << " levels), " << frames << " frames checked, " << undecided << " undecided\n";
+    std::cout << "soak shard " << shard << ": " << games << " games (every " << kShards << "th of " << seeds
+              << " seeds x " << catalogue->levels.size() << " levels), " << frames << " frames checked, " << undecided
+              << " undecided\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Range(0, kShards));
