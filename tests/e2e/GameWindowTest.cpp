@@ -320,6 +320,19 @@ protected:
 
     // The window's part of the screen. Read from the root window: a window drawn through
     // GL may use a visual that reads back wrongly on its own.
+    // Whether more than a few hundred green pixels (a button) show within the time given.
+    bool GreenShownWithin(const std::string& name, double seconds) {
+        const auto until = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        do {
+            Picture shot(Screenshot(name));
+            if (shot.Ok() &&
+                shot.Count(0, 0, shot.Width(), shot.Height(), [](Pixel p) { return PieceHue(p) == "green"; }) > 500)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (Clock::now() < until);
+        return false;
+    }
+
     std::string Screenshot(const std::string& name) {
         const std::string path = (work / (name + ".png")).string();
         const std::string geometry = (work / "geometry.txt").string();
@@ -432,8 +445,7 @@ TEST_F(GameWindowTest, PlayerReachesLevelOneSwapsAndQuits) {
     ASSERT_TRUE(dialog) << "the selection dialog did not open";
     // The report lists the dialog's button from its first frame; on screen it is still
     // opening then, and longer so in a slow (sanitizer) build.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const std::string dialogShot = Screenshot("dialog");
+    EXPECT_TRUE(GreenShownWithin("dialog", 10)) << "the dialog's green Play button is drawn";
 
     auto dialogPlay = ButtonAt(*dialog, "PlayButton");
     Click((*dialogPlay)[0], (*dialogPlay)[1]);
@@ -483,13 +495,6 @@ TEST_F(GameWindowTest, PlayerReachesLevelOneSwapsAndQuits) {
                 if (const std::string h = PieceHue(shot.At(x, y)); !h.empty()) ++hues[h];
         EXPECT_GE(hues.size(), 3u) << "the board refilled after the swap";
     }
-    {
-        Picture shot(dialogShot);
-        ASSERT_TRUE(shot.Ok());
-        EXPECT_GT(shot.Count(0, 0, shot.Width(), shot.Height(), [](Pixel p) { return PieceHue(p) == "green"; }), 500)
-            << "the dialog's green Play button is drawn";
-    }
-
     // Closing the window ends the game cleanly; the progress it stored is on disk.
     game.Signal(SIGTERM);
     const auto code = game.Wait(10);
