@@ -80,8 +80,10 @@ void ClearablePiece::ShowClearEffects() {
 Sequence ClearablePiece::ClearCoroutine() {
     Animator* animator = Object().GetComponent<Animator>();
     if (!animator) co_return;  // nothing to play: the piece stays
-    animator->Play(clearAnimation.name);
-    co_await Wait(clearAnimation.length);
+    if (clearAnimation) {
+        animator->Play(clearAnimation->name);
+        co_await Wait(clearAnimation->length);
+    }
     Engine::Get().Destroy(&Object());
 }
 

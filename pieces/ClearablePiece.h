@@ -16,7 +16,7 @@ class Level;
 class ClearablePiece : public Component {
 public:
     // Template settings. The clip's name is also the animator state that plays it.
-    AnimationClip clearAnimation;
+    AnimationClipPtr clearAnimation;
     Prefab scorePoint;   // floating score text, carries Toast
     Prefab bubbleBlast;  // burst effect
 

@@ -5,23 +5,19 @@
 #include "platform/core/Log.h"
 
 void ColorPiece::Awake() {
-    colorSprites.clear();
-    if (colorSpriteDatabase)
-        colorSprites = colorSpriteDatabase->spriteList;
-    else
-        Log::Warning("colour piece on '" + Object().name + "' has no sprite database");
+    colorSprites = colorSpriteDatabase;
+    if (!colorSprites) Log::Warning("colour piece on '" + Object().name + "' has no sprite database");
 
     Transform* child = GetTransform().Find("piece");
     sprite = child ? Ref<SpriteRenderer>(child->GetGameObject()->GetComponent<SpriteRenderer>()) : Ref<SpriteRenderer>();
     if (!sprite) Log::Warning("colour piece on '" + Object().name + "' has no child 'piece' with a sprite renderer");
-
-    colorSpriteDict.clear();
-    for (const ColorSprite& entry : colorSprites) colorSpriteDict.emplace(entry.color, entry);  // first entry wins
 }
 
 const ColorSprite* ColorPiece::Entry(ColorType c) const {
-    auto it = colorSpriteDict.find(c);
-    return it == colorSpriteDict.end() ? nullptr : &it->second;
+    if (!colorSprites) return nullptr;
+    for (const ColorSprite& entry : colorSprites->spriteList)
+        if (entry.color == c) return &entry;  // first entry wins
+    return nullptr;
 }
 
 void ColorPiece::Show(const Sprite& s) {

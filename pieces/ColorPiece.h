@@ -7,9 +7,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SpriteRenderer.h"
 
-#include <map>
-#include <vector>
-
 // A piece's colour and water level, and the sprite that shows both. All sprite changes
 // go to the renderer of the child object named "piece".
 class ColorPiece : public Component {
@@ -17,18 +14,17 @@ public:
     // Template setting.
     PieceColorDatabasePtr colorSpriteDatabase;
 
-    // Filled on creation.
-    std::vector<ColorSprite> colorSprites;
+    // Filled on creation. The database is shared, not copied: a piece is made on every refill.
+    PieceColorDatabasePtr colorSprites;
     ColorType color = ColorType::Yellow;
     int waterLevel = 0;
     Ref<SpriteRenderer> sprite;
-    std::map<ColorType, ColorSprite> colorSpriteDict;
 
     void Awake() override;
 
     ColorType Color() const { return color; }
     int WaterLevel() const { return waterLevel; }
-    int NumColors() const { return static_cast<int>(colorSprites.size()); }
+    int NumColors() const { return colorSprites ? static_cast<int>(colorSprites->spriteList.size()) : 0; }
 
     // Stores the colour and shows its base sprite (the rainbow sprite for Any).
     void SetColor(ColorType newColor);

@@ -2,4 +2,4 @@
 
 #include "platform/core/Engine.h"
 
-void LineClearAnim::Start() { Engine::Get().Destroy(&Object(), clearAnimation.length); }
+void LineClearAnim::Start() { Engine::Get().Destroy(&Object(), clearAnimation ? clearAnimation->length : 0); }

@@ -6,7 +6,7 @@
 // The line effect of a fired clearer; it lives as long as its clip.
 class LineClearAnim : public Component {
 public:
-    AnimationClip clearAnimation;
+    AnimationClipPtr clearAnimation;
 
     void Start() override;
 };

@@ -143,8 +143,8 @@ GameOver* BuildGameOver(Transform& canvas) {
     GameObject* holder = UI::Fill(canvas, "GameOverOverlay");
     auto* overlay = holder->AddComponent<GameOver>();
     auto* animator = holder->AddComponent<Animator>();
-    animator->clips = {SharedObjects::IdleClip(),
-                       SharedObjects::OpenClip(kOpenState, "GameOverScreen", "GameOverScreen/Box")};
+    animator->clips = {ShareClip(SharedObjects::IdleClip()),
+                       ShareClip(SharedObjects::OpenClip(kOpenState, "GameOverScreen", "GameOverScreen/Box"))};
 
     GameObject* root = UI::Fill(holder->GetTransform(), "GameOverScreen");
     UI::MakeShade(root->GetTransform(), "Shade");
@@ -189,9 +189,9 @@ GamePause* BuildPauseDialog(Transform& canvas) {
     GameObject* holder = UI::Fill(canvas, "PauseDialog");
     auto* pause = holder->AddComponent<GamePause>();
     auto* animator = holder->AddComponent<Animator>();
-    animator->clips = {SharedObjects::IdleClip(),
-                       SharedObjects::OpenClip(kOpenState, "PauseScreen", "PauseScreen/Box"),
-                       SharedObjects::CloseClip(kCloseState, "PauseScreen", "PauseScreen/Box")};
+    animator->clips = {ShareClip(SharedObjects::IdleClip()),
+                       ShareClip(SharedObjects::OpenClip(kOpenState, "PauseScreen", "PauseScreen/Box")),
+                       ShareClip(SharedObjects::CloseClip(kCloseState, "PauseScreen", "PauseScreen/Box"))};
 
     GameObject* root = UI::Fill(holder->GetTransform(), "PauseScreen");
     UI::MakeShade(root->GetTransform(), "Shade");

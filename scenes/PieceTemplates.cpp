@@ -74,29 +74,41 @@ void AddMotion(GameObject& root) {
 
 void AddColor(GameObject& root) { root.AddComponent<ColorPiece>()->colorSpriteDatabase = PieceTemplates::PieceColors(); }
 
-void SetUpClearing(ClearablePiece& clearable, const char* clip, bool withEffects) {
-    clearable.clearAnimation = PieceTemplates::ClearClip(clip);
+// A piece template builds its clips once; every piece it makes shares them.
+struct PieceClips {
+    AnimationClipPtr normal;
+    AnimationClipPtr hint;  // none for pieces that never show a hint
+    AnimationClipPtr clear;
+};
+
+PieceClips MakePieceClips(const char* clearState, bool withHint) {
+    return {PieceTemplates::NormalClip(), withHint ? PieceTemplates::HintClip() : nullptr,
+            PieceTemplates::ClearClip(clearState)};
+}
+
+void SetUpClearing(ClearablePiece& clearable, const PieceClips& clips, bool withEffects) {
+    clearable.clearAnimation = clips.clear;
     if (!withEffects) return;
     clearable.scorePoint = PieceTemplates::ScorePoint();
     clearable.bubbleBlast = PieceTemplates::BubbleBlast();
 }
 
-void AddPieceAnimator(GameObject& root, bool withHint, const char* clearClip) {
+void AddPieceAnimator(GameObject& root, const PieceClips& clips) {
     auto* animator = root.AddComponent<Animator>();
-    animator->clips.push_back(PieceTemplates::NormalClip());  // first clip: the state it starts in
-    if (withHint) animator->clips.push_back(PieceTemplates::HintClip());
-    animator->clips.push_back(PieceTemplates::ClearClip(clearClip));
+    animator->clips.push_back(clips.normal);  // first clip: the state it starts in
+    if (clips.hint) animator->clips.push_back(clips.hint);
+    animator->clips.push_back(clips.clear);
 }
 
 // A coloured piece: motion, colour, the given clearing component, animator, sprite child.
 template <class Clearing>
-Clearing* BuildColoredPiece(GameObject& root, int score, const std::string& sprite) {
+Clearing* BuildColoredPiece(GameObject& root, int score, const std::string& sprite, const PieceClips& clips) {
     AddGamePiece(root, score);
     AddMotion(root);
     AddColor(root);
     auto* clearable = root.AddComponent<Clearing>();
-    SetUpClearing(*clearable, PieceTemplates::kClearState, true);
-    AddPieceAnimator(root, true, PieceTemplates::kClearState);
+    SetUpClearing(*clearable, clips, true);
+    AddPieceAnimator(root, clips);
     AddSpriteChild(root, "piece", PieceArt(sprite), kPieceOrder);
     return clearable;
 }
@@ -115,6 +127,34 @@ AnimationTrack Track(AnimatedProperty property, AnimationCurve curve, const std:
 
 AnimationCurve Bump(float length, float from, float peak, float to) {
     return AnimationCurve({{0, from, 0, 0}, {length * 0.5f, peak, 0, 0}, {length, to, 0, 0}});
+}
+
+// The effect templates are copied into every piece that can clear, so their builders
+// capture nothing (copying one allocates nothing) and take their one clip from here.
+const AnimationClipPtr& BurstClip() {
+    static const AnimationClipPtr clip = [] {
+        AnimationClip burst;
+        burst.name = PieceTemplates::kBurstState;
+        burst.length = PieceTemplates::kBurstLength;
+        burst.tracks.push_back(Track(AnimatedProperty::ScaleUniform,
+                                     AnimationCurve::EaseInOut(0, 0.4f, PieceTemplates::kBurstLength, 1.2f), ""));
+        burst.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, PieceTemplates::kBurstLength, 0), ""));
+        return ShareClip(std::move(burst));
+    }();
+    return clip;
+}
+
+const AnimationClipPtr& LineClip() {
+    static const AnimationClipPtr clip = [] {
+        AnimationClip line;
+        line.name = PieceTemplates::kLineClearState;
+        line.length = PieceTemplates::kLineClearLength;
+        line.tracks.push_back(Track(AnimatedProperty::ScaleX,
+                                    AnimationCurve::Linear(0, 1, PieceTemplates::kLineClearLength, 0.2f), ""));
+        line.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, PieceTemplates::kLineClearLength, 0), ""));
+        return ShareClip(std::move(line));
+    }();
+    return clip;
 }
 
 }  // namespace
@@ -141,35 +181,39 @@ Prefab PieceTemplates::Exit() {
 }
 
 Prefab PieceTemplates::Normal() {
-    return Prefab{"NormalPiece", [](GameObject& root) { BuildColoredPiece<ClearablePiece>(root, kNormalScore, "piece_yellow_1"); }};
+    return Prefab{"NormalPiece", [clips = MakePieceClips(kClearState, true)](GameObject& root) {
+                      BuildColoredPiece<ClearablePiece>(root, kNormalScore, "piece_yellow_1", clips);
+                  }};
 }
 
 Prefab PieceTemplates::RowClear() {
-    return Prefab{"RowClearPiece", [](GameObject& root) {
-                      auto* line = BuildColoredPiece<ClearLinePiece>(root, kLineClearScore, "piece_yellow_row");
+    return Prefab{"RowClearPiece", [clips = MakePieceClips(kClearState, true)](GameObject& root) {
+                      auto* line = BuildColoredPiece<ClearLinePiece>(root, kLineClearScore, "piece_yellow_row", clips);
                       line->isRow = true;
                       line->anim = LineClearEffect();
                   }};
 }
 
 Prefab PieceTemplates::ColumnClear() {
-    return Prefab{"ColumnClearPiece", [](GameObject& root) {
-                      auto* line = BuildColoredPiece<ClearLinePiece>(root, kLineClearScore, "piece_yellow_column");
+    return Prefab{"ColumnClearPiece", [clips = MakePieceClips(kClearState, true)](GameObject& root) {
+                      auto* line = BuildColoredPiece<ClearLinePiece>(root, kLineClearScore, "piece_yellow_column", clips);
                       line->isRow = false;
                       line->anim = LineClearEffect();
                   }};
 }
 
 Prefab PieceTemplates::Rainbow() {
-    return Prefab{"RainbowPiece", [](GameObject& root) { BuildColoredPiece<ClearColorPiece>(root, kRainbowScore, "piece_rainbow"); }};
+    return Prefab{"RainbowPiece", [clips = MakePieceClips(kClearState, true)](GameObject& root) {
+                      BuildColoredPiece<ClearColorPiece>(root, kRainbowScore, "piece_rainbow", clips);
+                  }};
 }
 
 Prefab PieceTemplates::Bubble() {
-    return Prefab{"BubblePiece", [](GameObject& root) {
+    return Prefab{"BubblePiece", [clips = MakePieceClips(kBubbleClearState, false)](GameObject& root) {
                       AddGamePiece(root, kBubbleScore);
                       auto* clearable = root.AddComponent<ClearablePiece>();
-                      SetUpClearing(*clearable, kBubbleClearState, true);
-                      AddPieceAnimator(root, false, kBubbleClearState);
+                      SetUpClearing(*clearable, clips, true);
+                      AddPieceAnimator(root, clips);
                       AddSpriteChild(root, "piece", PieceArt("bubble"), kPieceOrder);
                   }};
 }
@@ -185,12 +229,12 @@ Prefab PieceTemplates::Seashells() {
 }
 
 Prefab PieceTemplates::ClearColorParticle() {
-    return Prefab{"ColorClearParticle", [](GameObject& root) {
+    return Prefab{"ColorClearParticle", [clips = MakePieceClips(kClearState, false)](GameObject& root) {
                       AddGamePiece(root, 0);
                       AddMotion(root);
                       auto* clearable = root.AddComponent<ClearablePiece>();
-                      SetUpClearing(*clearable, kClearState, false);  // only ever removed silently
-                      AddPieceAnimator(root, false, kClearState);
+                      SetUpClearing(*clearable, clips, false);  // only ever removed silently
+                      AddPieceAnimator(root, clips);
                       AddSpriteChild(root, "piece", Art("particle_colour_clear", kParticleSize, kParticleSize), kEffectOrder);
                   }};
 }
@@ -219,12 +263,7 @@ Prefab PieceTemplates::BubbleBlast() {
                       auto* renderer = root.AddComponent<SpriteRenderer>();
                       renderer->sprite = Art("effect_burst", kBurstSize, kBurstSize);
                       renderer->sortingOrder = kEffectOrder;
-                      AnimationClip clip;
-                      clip.name = kBurstState;
-                      clip.length = kBurstLength;
-                      clip.tracks.push_back(Track(AnimatedProperty::ScaleUniform, AnimationCurve::EaseInOut(0, 0.4f, kBurstLength, 1.2f), ""));
-                      clip.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, kBurstLength, 0), ""));
-                      root.AddComponent<Animator>()->clips.push_back(clip);
+                      root.AddComponent<Animator>()->clips.push_back(BurstClip());
                       root.AddComponent<SelfDestroy>()->time = kBurstLifetime;
                   }};
 }
@@ -235,13 +274,8 @@ Prefab PieceTemplates::LineClearEffect() {
                       auto* renderer = root.AddComponent<SpriteRenderer>();
                       renderer->sprite = Art("effect_line", kCellSize, kLineLength);
                       renderer->sortingOrder = kEffectOrder;
-                      AnimationClip clip;
-                      clip.name = kLineClearState;
-                      clip.length = kLineClearLength;
-                      clip.tracks.push_back(Track(AnimatedProperty::ScaleX, AnimationCurve::Linear(0, 1, kLineClearLength, 0.2f), ""));
-                      clip.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, kLineClearLength, 0), ""));
-                      root.AddComponent<Animator>()->clips.push_back(clip);
-                      root.AddComponent<LineClearAnim>()->clearAnimation = clip;
+                      root.AddComponent<Animator>()->clips.push_back(LineClip());
+                      root.AddComponent<LineClearAnim>()->clearAnimation = LineClip();
                   }};
 }
 
@@ -292,34 +326,41 @@ SeashellDatabasePtr PieceTemplates::SeashellSprites() {
     return database;
 }
 
-AnimationCurve PieceTemplates::GlassFlightCurve() { return AnimationCurve::EaseInOut(0, 0, 1, 1); }
+// Built once: every moving piece gets a copy, and copies share their keys.
+AnimationCurve PieceTemplates::GlassFlightCurve() {
+    static const AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    return curve;
+}
 
-AnimationCurve PieceTemplates::GlassFlightXCurve() { return Bump(1, 0, -0.2f, 0); }
+AnimationCurve PieceTemplates::GlassFlightXCurve() {
+    static const AnimationCurve curve = Bump(1, 0, -0.2f, 0);
+    return curve;
+}
 
-AnimationClip PieceTemplates::NormalClip() {
+AnimationClipPtr PieceTemplates::NormalClip() {
     AnimationClip clip;
     clip.name = kNormalState;
     clip.length = 1.0f;
     // Puts the sprite back to rest after a hint.
     clip.tracks.push_back(Track(AnimatedProperty::ScaleUniform, AnimationCurve::Constant(0, 1, 1), "piece"));
-    return clip;
+    return ShareClip(std::move(clip));
 }
 
-AnimationClip PieceTemplates::HintClip() {
+AnimationClipPtr PieceTemplates::HintClip() {
     AnimationClip clip;
     clip.name = kHintState;
     clip.length = kHintLength;
     clip.loop = true;
     clip.tracks.push_back(Track(AnimatedProperty::ScaleUniform, Bump(kHintLength, 1, 1.15f, 1), "piece"));
-    return clip;
+    return ShareClip(std::move(clip));
 }
 
-AnimationClip PieceTemplates::ClearClip(const char* name) {
+AnimationClipPtr PieceTemplates::ClearClip(const char* name) {
     AnimationClip clip;
     clip.name = name;
     clip.length = kClearLength;
     clip.tracks.push_back(Track(AnimatedProperty::ScaleUniform,
                                 AnimationCurve({{0, 1, 0, 0}, {kClearLength / 3, 1.2f, 0, 0}, {kClearLength, 0, 0, 0}}), "piece"));
     clip.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, kClearLength, 0), "piece"));
-    return clip;
+    return ShareClip(std::move(clip));
 }

@@ -84,7 +84,8 @@ public:
     static AnimationCurve GlassFlightCurve();
     static AnimationCurve GlassFlightXCurve();
 
-    static AnimationClip NormalClip();
-    static AnimationClip HintClip();
-    static AnimationClip ClearClip(const char* name);
+    // Fresh clips; the templates build theirs once and share them between pieces.
+    static AnimationClipPtr NormalClip();
+    static AnimationClipPtr HintClip();
+    static AnimationClipPtr ClearClip(const char* name);
 };

@@ -65,7 +65,7 @@ SelectionDialogLayout::Parts SelectionDialogLayout::Build(Transform& canvas, Lev
     dialog->openDialog = SharedObjects::OpenClip(kOpenState, kRootName, std::string(kRootName) + "/Box");
     dialog->closeDialog = SharedObjects::CloseClip(kCloseState, kRootName, std::string(kRootName) + "/Box");
     dialog->levelDatabase = std::move(db);
-    animator->clips = {SharedObjects::IdleClip(), dialog->openDialog, dialog->closeDialog};
+    animator->clips = {ShareClip(SharedObjects::IdleClip()), ShareClip(dialog->openDialog), ShareClip(dialog->closeDialog)};
 
     root->SetActive(false);
     return parts;

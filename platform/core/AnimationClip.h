@@ -2,6 +2,7 @@
 
 #include "platform/core/AnimationCurve.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,9 @@ struct AnimationClip {
     bool loop = false;
     std::vector<AnimationTrack> tracks;
 };
+
+// A clip never changes once built, so every object playing it can hold the same one:
+// a piece made on each refill then copies no tracks or keys.
+using AnimationClipPtr = std::shared_ptr<const AnimationClip>;
+
+inline AnimationClipPtr ShareClip(AnimationClip clip) { return std::make_shared<const AnimationClip>(std::move(clip)); }

@@ -2,8 +2,19 @@
 
 #include <algorithm>
 
-AnimationCurve::AnimationCurve(std::vector<Key> keys_) : keys(std::move(keys_)) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+AnimationCurve::AnimationCurve(std::vector<Key> keys_) {
+    std::stable_sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    if (!keys_.empty()) keys = std::make_shared<const std::vector<Key>>(std::move(keys_));
+}
+
+const std::vector<AnimationCurve::Key>& AnimationCurve::Keys() const {
+    static const std::vector<Key> none;
+    return keys ? *keys : none;
+}
+
+float AnimationCurve::Length() const {
+    const std::vector<Key>& k = Keys();
+    return k.empty() ? 0 : k.back().time - k.front().time;
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -20,15 +31,19 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 }
 
 void AnimationCurve::AddKey(Key key) {
-    auto at = std::upper_bound(keys.begin(), keys.end(), key.time, [](float t, const Key& k) { return t < k.time; });
-    keys.insert(at, key);
+    // Other copies keep the keys they had.
+    std::vector<Key> changed = Keys();
+    auto at = std::upper_bound(changed.begin(), changed.end(), key.time, [](float t, const Key& k) { return t < k.time; });
+    changed.insert(at, key);
+    keys = std::make_shared<const std::vector<Key>>(std::move(changed));
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys.empty()) return 0;
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    auto right = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    if (!keys) return 0;
+    const std::vector<Key>& k = *keys;
+    if (time <= k.front().time) return k.front().value;
+    if (time >= k.back().time) return k.back().value;
+    auto right = std::upper_bound(k.begin(), k.end(), time, [](float t, const Key& key) { return t < key.time; });
     auto left = right - 1;
     const float dt = right->time - left->time;
     if (dt <= 0) return right->value;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 // A keyframed curve. Between keys it is a cubic Hermite spline using the left key's
 // out tangent and the right key's in tangent; outside the keys it holds the end value.
+// Copies share their keys until one of them adds a key: every piece carries curves.
 class AnimationCurve {
 public:
     struct Key {
@@ -22,9 +24,9 @@ public:
 
     float Evaluate(float time) const;
     void AddKey(Key key);
-    const std::vector<Key>& Keys() const { return keys; }
-    float Length() const { return keys.empty() ? 0 : keys.back().time - keys.front().time; }
+    const std::vector<Key>& Keys() const;
+    float Length() const;
 
 private:
-    std::vector<Key> keys;  // sorted by time
+    std::shared_ptr<const std::vector<Key>> keys;  // sorted by time; null when there are none
 };

@@ -41,23 +41,24 @@ bool HoldsStill(const AnimationClip& clip) {
 }  // namespace
 
 void Animator::Awake() {
-    if (currentState.empty() && !clips.empty()) currentState = clips.front().name;
+    if (currentState.empty() && !clips.empty() && clips.front()) currentState = clips.front()->name;
 }
 
 const AnimationClip* Animator::CurrentClip() const {
     // Every piece animates every frame: remember where the state's clip is.
-    if (currentIndex < clips.size() && clips[currentIndex].name == currentState) return &clips[currentIndex];
+    if (currentIndex < clips.size() && clips[currentIndex] && clips[currentIndex]->name == currentState)
+        return clips[currentIndex].get();
     for (std::size_t i = 0; i < clips.size(); ++i)
-        if (clips[i].name == currentState) {
+        if (clips[i] && clips[i]->name == currentState) {
             currentIndex = i;
-            return &clips[i];
+            return clips[i].get();
         }
     return nullptr;
 }
 
 const AnimationClip* Animator::FindClip(const std::string& name) const {
     for (const auto& clip : clips)
-        if (clip.name == name) return &clip;
+        if (clip && clip->name == name) return clip.get();
     return nullptr;
 }
 

@@ -11,7 +11,7 @@
 // default state, entered when the animator wakes. Time advances with scaled game time.
 class Animator : public Component {
 public:
-    std::vector<AnimationClip> clips;
+    std::vector<AnimationClipPtr> clips;
 
     void Awake() override;
     void Update() override;

@@ -75,10 +75,13 @@ TEST_F(PieceTemplatesTest, AnimatorsHoldTheStatesThePiecesPlay) {
         auto* animator = object->GetComponent<Animator>();
         ASSERT_NE(animator, nullptr) << prefab.name;
         EXPECT_EQ(animator->CurrentState(), "New State") << prefab.name;
-        const AnimationClip* clip = animator->FindClip(clearable->clearAnimation.name);
+        ASSERT_NE(clearable->clearAnimation, nullptr) << prefab.name;
+        const AnimationClip* clip = animator->FindClip(clearable->clearAnimation->name);
         ASSERT_NE(clip, nullptr) << prefab.name;
         EXPECT_GT(clip->length, 0.0f) << prefab.name;
-        EXPECT_FLOAT_EQ(clip->length, clearable->clearAnimation.length) << prefab.name;
+        // One clip, held by the animator, the clearing and every other piece of the template.
+        EXPECT_EQ(clip, clearable->clearAnimation.get()) << prefab.name;
+        EXPECT_EQ(Make(prefab)->GetComponent<Animator>()->FindClip(clip->name), clip) << prefab.name;
         if (object->GetComponent<ColorPiece>()) {
             EXPECT_NE(animator->FindClip("PieceHint"), nullptr) << prefab.name;
             EXPECT_TRUE(clearable->scorePoint) << prefab.name;

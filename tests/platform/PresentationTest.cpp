@@ -96,7 +96,8 @@ TEST(AnimatorTest, StateLengthDrivesAWait) {
     HeadlessBackend backend;
     GameObject* o = backend.GetEngine().CreateObject("Dialog");
     auto* animator = o->AddComponent<Animator>();
-    animator->clips = {FadeClip("Idle", 0.1f, AnimatedProperty::Alpha), FadeClip("Open", 0.5f, AnimatedProperty::Alpha)};
+    animator->clips = {ShareClip(FadeClip("Idle", 0.1f, AnimatedProperty::Alpha)),
+                       ShareClip(FadeClip("Open", 0.5f, AnimatedProperty::Alpha))};
     auto* waiter = o->AddComponent<ClipWaiter>();
     waiter->animator = animator;
     backend.StepFrames(1);
@@ -124,10 +125,10 @@ TEST(AnimatorTest, AlphaAndAnchoredTracksReachUi) {
     auto* panelImage = dialog->Object().AddComponent<Image>();
 
     auto* animator = canvas->AddComponent<Animator>();
-    animator->clips = {{"Show", 1, false,
-                        {{"Label", AnimatedProperty::Alpha, AnimationCurve::Linear(0, 0, 1, 1)},
-                         {"Label", AnimatedProperty::AnchoredPositionY, AnimationCurve::Linear(0, -200, 1, 0)},
-                         {"Panel", AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, 1, 0)}}}};
+    animator->clips = {ShareClip({"Show", 1, false,
+                                  {{"Label", AnimatedProperty::Alpha, AnimationCurve::Linear(0, 0, 1, 1)},
+                                   {"Label", AnimatedProperty::AnchoredPositionY, AnimationCurve::Linear(0, -200, 1, 0)},
+                                   {"Panel", AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, 1, 0)}}})};
     animator->Play("Show");
     backend.StepSeconds(0.5f);
     EXPECT_NEAR(text->color.a, 0.5f, 0.02f);

@@ -153,10 +153,63 @@ TEST(SimValidate, ReportsEveryErrorWithItsPlaceOrASummary) {
         "initialPieces": ["SSS", "N?N"]}]})";
     CliRun run = RunCli({"--levels", broken.string(), "validate"});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.out.find("broken.json"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("column 1"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("levelId"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("broken.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("column 1"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("levelId"), std::string::npos) << run.err;
+    run = RunCli({"--levels", (folder / "missing.json").string(), "validate"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("missing.json"), std::string::npos) << run.err;
     std::filesystem::remove_all(folder);
+}
+
+TEST(SimCli, ABadCommandLineNamesItsProblemOnStderrAndExits2) {
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"dance"}, "unknown command \"dance\""},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"validate", "--bogus", "1"}, "unknown option --bogus"},
+        {{"-x", "validate"}, "unknown option -x"},
+        {{"validate", "--games", "3"}, "--games is not an option of validate"},
+        {{"play", "--json"}, "--json is not an option of play"},
+        {{"validate", "extra"}, "unexpected argument \"extra\" for validate"},
+        {{"replay", "a.jsonl", "b.jsonl"}, "unexpected argument \"b.jsonl\" for replay"},
+        {{"bot", "--games", "1", "--level"}, "--level needs a value"},
+        {{"--seed", "x", "validate"}, "--seed needs a whole number, not \"x\""},
+        {{"bot", "--level", "1"}, "bot needs --games G"},
+        {{"bot", "--level", "1", "--games", "0"}, "bot needs --games G"},
+        {{"bot", "--games", "1"}, "bot needs --level N or --level all"},
+        {{"bot", "--level", "999", "--games", "1"}, "no level \"999\" in the catalogue"},
+        {{"bot", "--level", "1", "--games", "1", "--strategy", "smart"}, "--strategy is random or greedy"},
+        {{"bot", "--level", "1", "--games", "1", "--think", "-1"}, "--think needs a number of seconds"},
+        {{"play", "--level", "one"}, "--level needs a whole number"},
+        {{"play", "--scene", "Nowhere"}, "no scene named \"Nowhere\""},
+        {{"play", "--script", "/nonexistent/script.jsonl"}, "cannot open script"},
+        {{"replay"}, "replay needs the recorded FILE"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        const CliRun run = RunCli(c.args);
+        EXPECT_EQ(run.code, 2) << line;
+        EXPECT_EQ(run.out, "") << line;
+        const std::string first = run.err.substr(0, run.err.find('\n') + 1);
+        EXPECT_EQ(first.rfind("tidewell-sim: " + c.problem, 0), 0u) << line << "\n" << run.err;
+        EXPECT_EQ(run.err.substr(first.size()), "Try 'tidewell-sim --help' for more information.\n") << line;
+    }
+}
+
+TEST(SimCli, HelpGoesToStdoutAndSucceeds) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"bot", "-h"}}) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out.rfind("usage: tidewell-sim", 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 TEST(SimBot, SkippingIdleTimeEndsGamesExactlyAsFrameByFrame) {

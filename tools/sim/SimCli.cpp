@@ -36,17 +36,19 @@ constexpr const char* kUsage =
     "  --help, --version                        print this help or the version and quit\n"
     "See docs/SIMULATOR.md.\n";
 
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    for (const auto& x : list)
+        if (x == item) return true;
+    return false;
+}
+
 struct Arguments {
     SimSession::Options session;
     std::string command;
     std::map<std::string, std::string> options;
     std::vector<std::string> positional;
     std::vector<std::string> flags;
-    bool HasFlag(const std::string& f) const {
-        for (const auto& x : flags)
-            if (x == f) return true;
-        return false;
-    }
+    bool HasFlag(const std::string& f) const { return Contains(flags, f); }
 };
 
 template <class T>
@@ -61,38 +63,105 @@ bool ParseSeconds(const std::string& text, float& out) {
     return stream && stream.eof() && std::isfinite(out) && out >= 0;
 }
 
-// Flags that take no value; every other option takes the next argument.
-bool IsFlag(const std::string& name) { return name == "--json"; }
+// A wrong command line: one line naming the problem, one pointing at the help.
+int CommandLineError(std::ostream& err, const std::string& problem) {
+    err << "tidewell-sim: " << problem << "\nTry 'tidewell-sim --help' for more information.\n";
+    return 2;
+}
 
-std::optional<Arguments> Parse(const std::vector<std::string>& args, std::ostream& err) {
+// What each command accepts besides the common options (--levels, --seed, --data-dir).
+struct CommandShape {
+    const char* name;
+    std::vector<std::string> options;  // each takes the next argument as its value
+    std::vector<std::string> flags;    // take no value
+    std::size_t arguments;             // at most this many plain arguments
+};
+
+const std::vector<CommandShape>& Commands() {
+    static const std::vector<CommandShape> commands = {
+        {"validate", {}, {}, 0},
+        {"play", {"--level", "--scene", "--script"}, {}, 0},
+        {"bot", {"--level", "--games", "--strategy", "--think"}, {"--json"}, 0},
+        {"replay", {}, {}, 1},
+    };
+    return commands;
+}
+
+const CommandShape* FindCommand(const std::string& name) {
+    for (const CommandShape& shape : Commands())
+        if (name == shape.name) return &shape;
+    return nullptr;
+}
+
+bool IsCommonOption(const std::string& name) { return name == "--levels" || name == "--seed" || name == "--data-dir"; }
+
+// Some command knows it; whether the one given does is checked once the command is known.
+bool IsKnownOption(const std::string& name, bool& isFlag) {
+    isFlag = false;
+    if (IsCommonOption(name)) return true;
+    for (const CommandShape& shape : Commands()) {
+        if (Contains(shape.flags, name)) {
+            isFlag = true;
+            return true;
+        }
+        if (Contains(shape.options, name)) return true;
+    }
+    return false;
+}
+
+// "-" alone is a plain argument; anything else starting with a dash is an option.
+bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// Empty when the command line fits its command, else the problem.
+std::string Misfit(const Arguments& a) {
+    if (a.command.empty()) return "no command given";
+    const CommandShape* shape = FindCommand(a.command);
+    if (!shape) return "unknown command \"" + a.command + "\"";
+    for (const auto& [name, value] : a.options)
+        if (!Contains(shape->options, name)) return name + " is not an option of " + a.command;
+    for (const auto& flag : a.flags)
+        if (!Contains(shape->flags, flag)) return flag + " is not an option of " + a.command;
+    if (a.positional.size() > shape->arguments)
+        return "unexpected argument \"" + a.positional[shape->arguments] + "\" for " + a.command;
+    return "";
+}
+
+// Options may stand before or after the command; each but a flag takes the next argument.
+std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string& problem) {
     Arguments a;
     a.session.seed = 1;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) == 0) {
-            if (IsFlag(arg)) {
-                a.flags.push_back(arg);
-                continue;
-            }
-            if (i + 1 >= args.size()) {
-                err << "tidewell-sim: " << arg << " needs a value\n";
+        if (!LooksLikeOption(arg)) {
+            if (a.command.empty()) a.command = arg;
+            else a.positional.push_back(arg);
+            continue;
+        }
+        bool isFlag = false;
+        if (!IsKnownOption(arg, isFlag)) {
+            problem = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (isFlag) {
+            a.flags.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            problem = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--levels") a.session.levelsFile = value;
+        else if (arg == "--data-dir") a.session.dataDir = value;
+        else if (arg == "--seed") {
+            if (!ParseNumber(value, a.session.seed)) {
+                problem = "--seed needs a whole number, not \"" + value + "\"";
                 return std::nullopt;
             }
-            const std::string value = args[++i];
-            if (arg == "--levels") a.session.levelsFile = value;
-            else if (arg == "--data-dir") a.session.dataDir = value;
-            else if (arg == "--seed") {
-                if (!ParseNumber(value, a.session.seed)) {
-                    err << "tidewell-sim: --seed needs a whole number, not \"" << value << "\"\n";
-                    return std::nullopt;
-                }
-            } else a.options[arg] = value;
-        } else if (a.command.empty()) {
-            a.command = arg;
-        } else {
-            a.positional.push_back(arg);
-        }
+        } else a.options[arg] = value;
     }
+    problem = Misfit(a);
+    if (!problem.empty()) return std::nullopt;
     return a;
 }
 
@@ -113,7 +182,7 @@ int Validate(const Arguments& a, std::ostream& out, std::ostream& err) {
     const bool ok = LoadCatalogue(a, db, err, &result);
     for (const auto& w : result.warnings) err << "warning: " << w << "\n";
     if (!ok) {
-        for (const auto& e : result.errors) out << e << "\n";
+        for (const auto& e : result.errors) err << e << "\n";
         return 1;
     }
     std::map<std::string, int> kinds;
@@ -135,26 +204,18 @@ int Play(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
     SimSession session(a.session);
     if (auto scene = a.options.find("--scene"); scene != a.options.end()) {
         std::string error;
-        if (!session.OpenScene(scene->second, error)) {
-            err << "tidewell-sim: " << error << "\n";
-            return 2;
-        }
+        if (!session.OpenScene(scene->second, error)) return CommandLineError(err, error);
     } else {
         int level = 1;
-        if (auto it = a.options.find("--level"); it != a.options.end() && !ParseNumber(it->second, level)) {
-            err << "tidewell-sim: --level needs a whole number\n";
-            return 2;
-        }
+        if (auto it = a.options.find("--level"); it != a.options.end() && !ParseNumber(it->second, level))
+            return CommandLineError(err, "--level needs a whole number, not \"" + it->second + "\"");
         session.OpenLevel(level);
     }
     std::ifstream file;
     std::istream* script = &in;
     if (auto it = a.options.find("--script"); it != a.options.end()) {
         file.open(it->second);
-        if (!file) {
-            err << "tidewell-sim: cannot open script \"" << it->second << "\"\n";
-            return 2;
-        }
+        if (!file) return CommandLineError(err, "cannot open script \"" + it->second + "\"");
         script = &file;
     }
     std::string line;
@@ -208,37 +269,26 @@ int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
     LevelDatabase db;
     if (!LoadCatalogue(a, db, err)) return 1;
     int games = 1;
-    if (auto it = a.options.find("--games"); it == a.options.end() || !ParseNumber(it->second, games) || games < 1) {
-        err << "tidewell-sim: bot needs --games G with G of at least 1\n";
-        return 2;
-    }
+    if (auto it = a.options.find("--games"); it == a.options.end() || !ParseNumber(it->second, games) || games < 1)
+        return CommandLineError(err, "bot needs --games G with G of at least 1");
     SimBot::Strategy strategy = SimBot::Strategy::Greedy;
     if (auto it = a.options.find("--strategy"); it != a.options.end()) {
         if (it->second == "random") strategy = SimBot::Strategy::Random;
-        else if (it->second != "greedy") {
-            err << "tidewell-sim: --strategy is random or greedy\n";
-            return 2;
-        }
+        else if (it->second != "greedy")
+            return CommandLineError(err, "--strategy is random or greedy, not \"" + it->second + "\"");
     }
     float think = 1.5f;
-    if (auto it = a.options.find("--think"); it != a.options.end() && !ParseSeconds(it->second, think)) {
-        err << "tidewell-sim: --think needs a number of seconds\n";
-        return 2;
-    }
+    if (auto it = a.options.find("--think"); it != a.options.end() && !ParseSeconds(it->second, think))
+        return CommandLineError(err, "--think needs a number of seconds, not \"" + it->second + "\"");
     std::vector<int> levels;
     auto levelOption = a.options.find("--level");
-    if (levelOption == a.options.end()) {
-        err << "tidewell-sim: bot needs --level N or --level all\n";
-        return 2;
-    }
+    if (levelOption == a.options.end()) return CommandLineError(err, "bot needs --level N or --level all");
     if (levelOption->second == "all") {
         for (const auto& level : db.levels) levels.push_back(level.levelId);
     } else {
         int id = 0;
-        if (!ParseNumber(levelOption->second, id) || !db.Find(id)) {
-            err << "tidewell-sim: no level \"" << levelOption->second << "\" in the catalogue\n";
-            return 2;
-        }
+        if (!ParseNumber(levelOption->second, id) || !db.Find(id))
+            return CommandLineError(err, "no level \"" + levelOption->second + "\" in the catalogue");
         levels.push_back(id);
     }
     SimBot bot(strategy, think);
@@ -273,10 +323,7 @@ int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
 }
 
 int Replay(const Arguments& a, std::ostream& out, std::ostream& err) {
-    if (a.positional.empty()) {
-        err << "tidewell-sim: replay needs the recorded FILE\n";
-        return 2;
-    }
+    if (a.positional.empty()) return CommandLineError(err, "replay needs the recorded FILE");
     LevelDatabase db;
     if (!LoadCatalogue(a, db, err)) return 1;
     std::string error;
@@ -302,14 +349,11 @@ int SimCli::Run(const std::vector<std::string>& args, std::istream& in, std::ost
             return 0;
         }
     }
-    std::optional<Arguments> a = Parse(args, err);
-    if (!a) return 2;
+    std::string problem;
+    std::optional<Arguments> a = Parse(args, problem);
+    if (!a) return CommandLineError(err, problem);
     if (a->command == "validate") return Validate(*a, out, err);
     if (a->command == "play") return Play(*a, in, out, err);
     if (a->command == "bot") return Bot(*a, out, err);
-    if (a->command == "replay") return Replay(*a, out, err);
-    err << (a->command.empty() ? std::string("tidewell-sim: no command given\n")
-                               : "tidewell-sim: unknown command \"" + a->command + "\"\n")
-        << kUsage;
-    return 2;
+    return Replay(*a, out, err);
 }
