@@ -257,8 +257,9 @@ TEST(SaveUnderFaults, AKillAtAnyMomentLosesNothingStoredBefore) {
         Settings stored(folder.string());
         Log::SetSink({});
         EXPECT_TRUE(log.empty()) << Joined(log);
+        // A win without a star stores nothing (and reports 0): absent reads as 0 there.
         for (const auto& [key, value] : reported)
-            EXPECT_GE(stored.GetInt(key, -1), value) << key << " lost after the kill";
+            EXPECT_GE(stored.GetInt(key, 0), value) << key << " lost after the kill";
     }
     EXPECT_GT(reported.size(), 2u) << "no game was stored before a kill";
     std::cout << "kills: 12, results reported before them: " << results << ", keys checked: " << reported.size()
