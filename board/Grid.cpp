@@ -201,10 +201,7 @@ Sequence Grid::Fill() {
         needsRefill = ClearAllValidMatches();
     } while (needsRefill);
 
-    if (gameOver && !isGameOver) {
-        isGameOver = true;
-        NotifyGameOver();
-    }
+    ReportGameOverIfDue();
     StartSequence(CheckHint());
     isShowingHideAnimation = false;
     hintTime = kHintDelay;
@@ -232,6 +229,7 @@ bool Grid::FillStep() {
 
             if (piece->Type() == PieceType::SEASHELLS && below->Type() == PieceType::EXIT) {
                 piece->MovableComponent()->MoveSeashell(SeashellExitPoint(x), kSeashellFlightTime);
+                flyingSeashells.emplace_back(&piece->Object());
                 SpawnNewPiece(x, y, PieceType::EMPTY);
                 moved = true;
             } else if (below->Type() == PieceType::EMPTY) {
@@ -336,10 +334,7 @@ Vector3 Grid::SeashellExitPoint(int x) {
 }
 
 void Grid::Update() {
-    if (!needsRefill && gameOver && !isGameOver) {
-        isGameOver = true;
-        NotifyGameOver();
-    }
+    if (!needsRefill) ReportGameOverIfDue();
     hintTime -= Time::DeltaTime();
     if (hintTime < 0 && !isShowingHideAnimation) {
         isShowingHideAnimation = true;
@@ -348,6 +343,19 @@ void Grid::Update() {
 }
 
 void Grid::GameOver() { gameOver = true; }
+
+// A seashell released by the last move reaches the goal after the fill has ended; until
+// it lands (or its flight is cut short) a lost level may still turn into a win.
+bool Grid::SeashellsInFlight() {
+    std::erase_if(flyingSeashells, [](const Ref<GameObject>& shell) { return !shell; });
+    return !flyingSeashells.empty();
+}
+
+void Grid::ReportGameOverIfDue() {
+    if (!gameOver || isGameOver || SeashellsInFlight()) return;
+    isGameOver = true;
+    NotifyGameOver();
+}
 
 void Grid::NotifyGameOver() {
     if (Level* goal = level.Get())

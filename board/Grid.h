@@ -70,6 +70,9 @@ public:
     bool isShowingHideAnimation = true;
     bool isGameOver = false;
     int spawnCount = 0;
+    // Seashells that left through an exit and have not reached the goal yet: the level
+    // is not reported while one of them can still complete the goal.
+    std::vector<Ref<GameObject>> flyingSeashells;
     bool isNextMatch = true;
     std::array<std::string, 20> colorMatchPatterns;
 
@@ -145,6 +148,8 @@ private:
     ColorType DealColor();
     Vector3 SeashellExitPoint(int x);
     void NotifyGameOver();
+    bool SeashellsInFlight();
+    void ReportGameOverIfDue();
 
     bool Qualifies(int x, int y, ColorType color) const;
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;

@@ -259,6 +259,27 @@ TEST(LevelSeashellsTest, TargetListGroupsByPictureAndShrinksAsShellsLeave) {
     EXPECT_FALSE(screen.grid->gameOver);
 }
 
+// The last move sends the last seashell through the exit; the fill ends while it is still
+// flying, and the level must be reported as won once it lands, not as lost before.
+TEST(LevelSeashellsTest, ASeashellReleasedByTheLastMoveWinsWhenItLands) {
+    LevelModel record = MakeRecord(LevelType::SEASHELL, {"..", "H.", "E."});
+    record.numMoves = 1;
+    record.seashellCount = {{SeashellType::StarFish, 1}};
+    LevelScreenFixture screen({record});
+    Engine::Get().Instantiate(PieceTemplates::InventoryObject());
+    auto* goal = screen.GoalAs<LevelSeashells>();
+    screen.Frames();
+    goal->OnMove();
+    ASSERT_TRUE(screen.grid->gameOver);
+    EXPECT_FALSE(goal->IsWin()) << "a seashell is still on the board at the last move";
+
+    screen.Settle();
+    screen.Frames(120);
+    EXPECT_TRUE(screen.grid->isGameOver);
+    EXPECT_TRUE(goal->IsWin());
+    EXPECT_NE(screen.StoredScore(), -1) << "the win is stored";
+}
+
 TEST(LevelSeashellsTest, KindsSharingAPictureShareAnEntry) {
     auto shared = std::make_shared<SeashellDatabase>();
     const Sprite shell{"shell", {1, 1}}, conch{"conch", {1, 1}};
