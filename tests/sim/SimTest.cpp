@@ -187,6 +187,7 @@ TEST(SimCli, ABadCommandLineNamesItsProblemOnStderrAndExits2) {
         {{"bot", "--level", "1", "--games", "1", "--strategy", "smart"}, "--strategy is random or greedy"},
         {{"bot", "--level", "1", "--games", "1", "--think", "-1"}, "--think needs a number of seconds"},
         {{"play", "--level", "one"}, "--level needs a whole number"},
+        {{"play", "--level", "77"}, "no level \"77\" in the catalogue"},
         {{"play", "--scene", "Nowhere"}, "no scene named \"Nowhere\""},
         {{"play", "--script", "/nonexistent/script.jsonl"}, "cannot open script"},
         {{"replay"}, "replay needs the recorded FILE"},
@@ -265,6 +266,20 @@ TEST(SimReplay, PlaysARecordedSessionBackTheSameWayEveryTime) {
     EXPECT_EQ(a["scene"], "LevelSelectionScreen");
     EXPECT_EQ(a["frame"], 40);
     EXPECT_EQ(first.out, second.out);
+
+    // The catalogue checked is the one the recording played.
+    {
+        const std::string catalogue = (folder / "levels.json").string();
+        std::ofstream(catalogue) << "{\"levels\": [";
+        RecordedSession start;
+        start.levels = catalogue;
+        InputRecording recording;
+        ASSERT_TRUE(recording.Open(path, start, "test"));
+        recording.Close(5);
+        CliRun run = RunCli({"replay", path});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find(catalogue), std::string::npos) << run.err;
+    }
 
     std::ofstream(path) << "{\"type\":\"start\"}\n";
     CliRun broken = RunCli({"replay", path});

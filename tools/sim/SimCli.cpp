@@ -209,6 +209,8 @@ int Play(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
         int level = 1;
         if (auto it = a.options.find("--level"); it != a.options.end() && !ParseNumber(it->second, level))
             return CommandLineError(err, "--level needs a whole number, not \"" + it->second + "\"");
+        // The game would quietly open level 1 instead; a script meant for another level must not run.
+        if (!db.Find(level)) return CommandLineError(err, "no level \"" + std::to_string(level) + "\" in the catalogue");
         session.OpenLevel(level);
     }
     std::ifstream file;
@@ -324,8 +326,7 @@ int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 int Replay(const Arguments& a, std::ostream& out, std::ostream& err) {
     if (a.positional.empty()) return CommandLineError(err, "replay needs the recorded FILE");
-    LevelDatabase db;
-    if (!LoadCatalogue(a, db, err)) return 1;
+    // The catalogue is checked by the replay itself: the recording names the one it played.
     std::string error;
     std::optional<nlohmann::ordered_json> state = SimReplay::Run(a.positional[0], a.session, error);
     if (!state) {

@@ -1,6 +1,8 @@
 #include "tools/sim/SimReplay.h"
 
 #include "front_end/Const.h"
+#include "levels/AssetPaths.h"
+#include "levels/LevelDatabase.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/Settings.h"
 
@@ -16,6 +18,13 @@ std::optional<nlohmann::ordered_json> SimReplay::Run(const std::string& path, Si
         options.screenHeight = recorded.pixelHeight;
     }
     if (options.levelsFile.empty()) options.levelsFile = recorded.levels;
+    LevelDatabase catalogue;
+    const LevelLoadResult loaded = LevelDatabase::Load(
+        options.levelsFile.empty() ? AssetPaths::LevelCatalogue() : options.levelsFile, catalogue);
+    if (!loaded.Ok()) {
+        error = loaded.Describe();
+        return std::nullopt;
+    }
     SimSession session(options);
     for (const auto& [key, value] : recorded.settings) Settings::Current()->SetInt(key, value);
     if (recorded.currentLevelId > 0) Settings::Current()->SetInt(Const::PREFS_CURRENT_LEVEL_ID, recorded.currentLevelId);
