@@ -36,7 +36,7 @@ awk -v s="$start" -v e="$end" -v n="$levels" \
 echo "== desktop game at 540x960 under Xvfb"
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/measure_desktop.py" "$build/app/tidewell" \
-        --size 540x960 --seconds 10
+        --size 540x960 --seconds 10 --without-report
 else
     echo "skipped: xvfb-run and xdotool are needed"
 fi

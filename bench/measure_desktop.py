@@ -2,10 +2,12 @@
 """Drives the desktop game in an X display and prints its whole-process figures.
 
 Run by bench/measure.sh inside Xvfb; needs xdotool. Usage:
-    measure_desktop.py GAME [--size WxH] [--seconds S]
+    measure_desktop.py GAME [--size WxH] [--seconds S] [--without-report]
 Prints one "name value unit" line per figure. The game is steered the way a player
 steers it: clicks at the places its --ui-report file names, swaps found on the board
-it reports.
+it reports. With --without-report the game's input is recorded too, and the recording
+is then replayed without --ui-report: the CPU figures of that second run, measured
+over the same seconds of its life, leave out what writing the report costs.
 """
 import argparse
 import json
@@ -36,14 +38,17 @@ def peak_rss_kib(pid):
 
 
 class Game:
-    def __init__(self, binary, size, work):
+    def __init__(self, binary, size, work, record=None, replay=None):
         self.work = work
         self.report = os.path.join(work, "ui.jsonl")
         self.log = os.path.join(work, "game.log")
         env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"), TIDEWELL_STATS="1")
-        args = [binary, "--data-dir", os.path.join(work, "data"), "--seed", "1", "--size", size,
-                "--ui-report", self.report]
+        args = [binary, "--data-dir", os.path.join(work, "data"), "--seed", "1", "--size", size]
+        args += ["--replay", replay] if replay else ["--ui-report", self.report]
+        if record:
+            args += ["--record", record]
         self.started = time.monotonic()
+        self.windows = []  # (name, seconds since the start, length) of the named CPU windows
         self.first_frame = None
         self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.lines = []
@@ -95,8 +100,10 @@ class Game:
         subprocess.check_call(["xdotool", "mousemove", "--window", w, str(a[0]), str(a[1]), "mousedown", "1",
                                "mousemove", "--window", w, str(b[0]), str(b[1]), "mouseup", "1"])
 
-    def cpu_over(self, seconds):
+    def cpu_over(self, seconds, name=None):
         """CPU seconds the game used in the next `seconds` of wall time."""
+        if name:
+            self.windows.append((name, time.monotonic() - self.started, seconds))
         before = cpu_seconds(self.proc.pid)
         time.sleep(seconds)
         return cpu_seconds(self.proc.pid) - before
@@ -160,11 +167,14 @@ def main():
     parser.add_argument("game")
     parser.add_argument("--size", default="540x960")
     parser.add_argument("--seconds", type=float, default=10)
+    parser.add_argument("--without-report", action="store_true",
+                        help="measure the CPU figures again on a replay that writes no UI report")
     a = parser.parse_args()
     if not shutil.which("xdotool"):
         sys.exit("measure_desktop: xdotool is needed")
     work = tempfile.mkdtemp(prefix="tidewell-measure-")
-    game = Game(a.game, a.size, work)
+    recording = os.path.join(work, "input.jsonl") if a.without_report else None
+    game = Game(a.game, a.size, work, record=recording)
     frames = 60 * a.seconds
 
     game.wait_scene("WelcomeScreen")
@@ -174,12 +184,12 @@ def main():
     if game.first_frame is not None:
         print(f"startup_to_first_frame {1000 * (game.first_frame - game.started):.0f} ms")
     time.sleep(2)
-    print(f"welcome_idle_cpu {100 * game.cpu_over(a.seconds) / a.seconds:.2f} %")
+    print(f"welcome_idle_cpu {100 * game.cpu_over(a.seconds, 'welcome_idle_cpu') / a.seconds:.2f} %")
 
     game.click_button("PlayButton")
     game.wait_scene("LevelSelectionScreen")
     time.sleep(2)
-    print(f"map_idle_cpu {100 * game.cpu_over(a.seconds) / a.seconds:.2f} %")
+    print(f"map_idle_cpu {100 * game.cpu_over(a.seconds, 'map_idle_cpu') / a.seconds:.2f} %")
 
     game.click_button("Image", pick=lambda bs: max(bs, key=lambda b: b["y"]))  # level 1, at the foot of the map
     time.sleep(1.5)
@@ -187,10 +197,10 @@ def main():
     game.wait_scene("LevelScreen")
     time.sleep(2)
     # The hint shows after four seconds without a move; the first window is before it.
-    cpu = game.cpu_over(1.5)
+    cpu = game.cpu_over(1.5, "board_idle_cpu_before_hint")
     print(f"board_idle_cpu_before_hint {100 * cpu / 1.5:.2f} %")
     time.sleep(2)
-    cpu = game.cpu_over(a.seconds)
+    cpu = game.cpu_over(a.seconds, "board_idle_cpu_with_hint")
     print(f"board_idle_cpu_with_hint {100 * cpu / a.seconds:.2f} %")
     print(f"board_idle_cpu_per_frame {1000 * cpu / frames:.3f} ms")
 
@@ -204,6 +214,7 @@ def main():
         time.sleep(1.2)
         cpu += cpu_seconds(game.proc.pid) - before
     span = time.monotonic() - start
+    game.windows.append(("cascade_cpu", start - game.started, span))
     print(f"cascade_moves {moves} moves")
     print(f"cascade_cpu {100 * cpu / span:.2f} %")
     print(f"cascade_cpu_per_frame {1000 * cpu / (60 * span):.3f} ms")
@@ -213,7 +224,23 @@ def main():
     for line in game.lines:
         if line.startswith("stats:") or "stats:" in line:
             print("# " + line.strip())
+    if recording:
+        replay_without_report(a, work, recording, game.windows)
     shutil.rmtree(work, ignore_errors=True)
+
+
+def replay_without_report(a, work, recording, windows):
+    """The same session again from its recording, with no --ui-report file written."""
+    again = os.path.join(work, "again")
+    os.makedirs(again)
+    game = Game(a.game, a.size, again, replay=recording)
+    for name, offset, seconds in windows:
+        time.sleep(max(0.0, game.started + offset - time.monotonic()))
+        cpu = game.cpu_over(seconds)
+        print(f"{name}_without_report {100 * cpu / seconds:.2f} %")
+        if name == "board_idle_cpu_with_hint":
+            print(f"board_idle_cpu_per_frame_without_report {1000 * cpu / (60 * seconds):.3f} ms")
+    game.stop()
 
 
 if __name__ == "__main__":

@@ -70,7 +70,13 @@ void Animator::Play(const std::string& state) {
     currentState = state;
     stateTime = 0;
     sampledEnd = false;
+    ResumeUpdates();
     Sample();
+}
+
+float Animator::StateTime() const {
+    if (!sampledEnd) return stateTime;
+    return stateTime + static_cast<float>(Engine::Get().GameTime() - heldSince);
 }
 
 float Animator::CurrentStateLength() const {
@@ -80,35 +86,39 @@ float Animator::CurrentStateLength() const {
 
 bool Animator::Finished() const {
     const AnimationClip* clip = FindClip(currentState);
-    return !clip || (!clip->loop && stateTime >= clip->length);
+    return !clip || (!clip->loop && StateTime() >= clip->length);
 }
 
 void Animator::Update() {
-    // A clip that has posed its end holds it: only its clock runs on.
-    if (sampledEnd) {
-        stateTime += Engine::Get().DeltaTime();
-        return;
-    }
+    if (sampledEnd) return;  // holding its pose; the clock runs on in StateTime
     const AnimationClip* clip = CurrentClip();
     if (!clip) return;
     stateTime += Engine::Get().DeltaTime();
-    Sample();
+    SampleClip(clip);
 }
 
-void Animator::Sample() {
-    const AnimationClip* clip = CurrentClip();
+void Animator::Sample() { SampleClip(CurrentClip()); }
+
+void Animator::HoldPose() {
+    sampledEnd = true;
+    heldSince = Engine::Get().GameTime();
+    PauseUpdates();
+}
+
+void Animator::SampleClip(const AnimationClip* clip) {
     if (clip && clip->tracks.empty()) return;
     // A finished clip has put its last pose in place; it holds it without re-applying.
     if (sampledEnd) return;
     if (!clip) return;
-    if (!clip->loop && (stateTime >= clip->length || HoldsStill(*clip))) sampledEnd = true;
-    float t = stateTime;
-    if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     if (targetsClip != clip || targets.size() != clip->tracks.size() || targetsState != clip->name) {
         targets.assign(clip->tracks.size(), Ref<GameObject>());
         targetsClip = clip;
         targetsState = clip->name;
+        targetsHoldStill = HoldsStill(*clip);
     }
+    if (!clip->loop && (stateTime >= clip->length || targetsHoldStill)) HoldPose();
+    float t = stateTime;
+    if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
         const AnimationTrack& track = clip->tracks[i];
         // Children are looked up by path once, not every frame.

@@ -19,7 +19,7 @@ public:
     // Switches to the state and starts it from its beginning; unknown names are logged.
     void Play(const std::string& state);
     const std::string& CurrentState() const { return currentState; }
-    float StateTime() const { return stateTime; }
+    float StateTime() const;
     // Length of the current state's clip, 0 when there is none.
     float CurrentStateLength() const;
     const AnimationClip* FindClip(const std::string& name) const;
@@ -31,12 +31,19 @@ public:
 
 private:
     const AnimationClip* CurrentClip() const;
+    void SampleClip(const AnimationClip* clip);
+    // The clip's last pose is in place: stop updating until the next Play.
+    void HoldPose();
 
     std::string currentState;
     mutable std::size_t currentIndex = 0;
     bool sampledEnd = false;
     float stateTime = 0;
+    // Once the pose holds, the animator leaves the update walk and its clock is read
+    // from game time: every piece on a board rests like this most of the time.
+    double heldSince = 0;
     const AnimationClip* targetsClip = nullptr;
     std::string targetsState;
+    bool targetsHoldStill = false;  // every curve of targetsClip is flat
     std::vector<Ref<GameObject>> targets;
 };

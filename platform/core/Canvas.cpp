@@ -21,24 +21,33 @@ namespace {
 void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& parentNode, bool isRoot,
               const std::function<void(const UiNode&)>& visit) {
     if (!object.ActiveSelf()) return;
-    const UiFrame frame = isRoot ? parentFrame : RectTransform::FrameIn(object, parentFrame);
+    // Every UI element is visited on every walk: its components are looked at once.
+    RectTransform* rectTransform = nullptr;
+    const CanvasGroup* group = nullptr;
+    const RectMask2D* mask = nullptr;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (!rectTransform) rectTransform = ComponentCast<RectTransform>(c.get());
+        if (!group) group = ComponentCast<CanvasGroup>(c.get());
+        if (!mask) mask = ComponentCast<RectMask2D>(c.get());
+    }
+    const UiFrame frame = isRoot ? parentFrame : RectTransform::FrameIn(object, rectTransform, parentFrame);
     UiNode node = parentNode;
     node.object = &object;
-    node.rectTransform = object.GetComponent<RectTransform>();
+    node.rectTransform = rectTransform;
     node.rect = frame.ToCanvas(frame.local);
     node.scale = {std::abs(frame.scale.x), std::abs(frame.scale.y)};
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    if (group && group->Enabled()) {
         node.alpha *= group->alpha;
         node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
         node.interactable = node.interactable && group->interactable;
     }
     visit(node);
     UiNode childBase = node;
-    if (const RectMask2D* mask = object.GetComponent<RectMask2D>(); mask && mask->Enabled())
-        childBase.clip = Rect::Intersect(node.clip, node.rect);
-    // Copy: a visit must not see the list change under it.
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) WalkNode(*child->GetGameObject(), frame, childBase, false, visit);
+    if (mask && mask->Enabled()) childBase.clip = Rect::Intersect(node.clip, node.rect);
+    // By index, the size read each time: a visit that changed the list cannot run past it.
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i) WalkNode(*children[i]->GetGameObject(), frame, childBase, false, visit);
 }
 
 
@@ -47,10 +56,17 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
 float Canvas::ScaleFactor() const {
     const float w = static_cast<float>(Camera::ScreenWidth());
     const float h = static_cast<float>(Camera::ScreenHeight());
+    if (scaledFor.x == w && scaledFor.y == h && scaledReference.x == referenceResolution.x &&
+        scaledReference.y == referenceResolution.y && scaledMatch == matchWidthOrHeight)
+        return scale;
     const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1;
     const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1;
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::pow(w / rw, 1 - m) * std::pow(h / rh, m);
+    scale = std::pow(w / rw, 1 - m) * std::pow(h / rh, m);
+    scaledFor = {w, h};
+    scaledReference = referenceResolution;
+    scaledMatch = matchWidthOrHeight;
+    return scale;
 }
 
 Vector2 Canvas::Size() const {
@@ -122,8 +138,9 @@ void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
 }
 
 bool Canvas::TakesPointer(const GameObject& object) {
-    for (const Graphic* g : object.GetComponents<Graphic>())
-        if (g->Enabled() && g->raycastTarget) return true;
+    for (const auto& c : object.Components())
+        if (const Graphic* g = c->IsDestroyed() ? nullptr : ComponentCast<Graphic>(c.get()); g && g->Enabled() && g->raycastTarget)
+            return true;
     if (const Button* b = object.GetComponent<Button>(); b && b->Enabled()) return true;
     return false;
 }
@@ -136,6 +153,19 @@ GameObject* Canvas::Raycast(Vector2 screen) {
         if (node.rect.Contains(p) && node.clip.Contains(p)) hits.push_back(node);
     });
     return hits.empty() ? nullptr : hits.back().object;
+}
+
+std::vector<GameObject*> Canvas::Raycast(const std::vector<Vector2>& screens) {
+    // Later elements are drawn over earlier ones: the last hit of each point wins.
+    std::vector<GameObject*> top(screens.size(), nullptr);
+    Walk([&](const UiNode& node) {
+        if (!node.blocksRaycasts || !TakesPointer(*node.object)) return;
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            const Vector2 p = node.canvas->ScreenToCanvas(screens[i]);
+            if (node.rect.Contains(p) && node.clip.Contains(p)) top[i] = node.object;
+        }
+    });
+    return top;
 }
 
 void Canvas::Awake() { ComponentRegistry<Canvas>::Add(this); }

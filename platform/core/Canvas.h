@@ -63,6 +63,15 @@ public:
     // Graphic with raycastTarget, or an enabled Button, inside its clip and not under a
     // CanvasGroup that lets the pointer through. nullptr when the point hits no UI.
     static GameObject* Raycast(Vector2 screen);
+    // The same for many points with one walk of the UI.
+    static std::vector<GameObject*> Raycast(const std::vector<Vector2>& screens);
     // Whether an element takes the pointer (an enabled raycast target or a button).
     static bool TakesPointer(const GameObject& object);
+
+private:
+    // ScaleFactor is asked for every UI element drawn; it changes only with its inputs.
+    mutable Vector2 scaledFor{-1, -1};
+    mutable Vector2 scaledReference;
+    mutable float scaledMatch = -1;
+    mutable float scale = 1;
 };

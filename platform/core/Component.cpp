@@ -13,6 +13,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled == value || destroyed) return;
     enabled = value;
+    if (Engine* engine = Engine::TryGet(); engine && enabled) engine->ComponentsMayStart();
     if (!awoken || !gameObject->ActiveInHierarchy()) return;
     if (enabled && !enableNotified) {
         enableNotified = true;
@@ -29,6 +30,11 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
         return {};
     }
     return Engine::Get().Sequences().Start(this, std::move(sequence));
+}
+
+void Component::ResumeUpdates() {
+    updatesPaused = false;
+    if (Engine* engine = Engine::TryGet(); engine && !listedForUpdate) engine->ListForUpdate(this);
 }
 
 void Component::StopSequence(SequenceHandle& handle) { handle.Stop(); }

@@ -46,9 +46,16 @@ public:
     virtual void OnDestroy() {}
     virtual void OnSceneLoaded(int /*scenePosition*/) {}
 
+protected:
+    // A component with nothing to do for a while (an animator holding its last pose)
+    // leaves the per-frame walk until it resumes; resuming keeps its place in the order.
+    void PauseUpdates() { updatesPaused = true; }
+    void ResumeUpdates();
+
 private:
     friend class GameObject;
     friend class Engine;
+    friend class SequenceScheduler;
 
     GameObject* gameObject = nullptr;
     std::uint64_t serial = 0;
@@ -58,4 +65,9 @@ private:
     bool enableNotified = false;  // OnEnable has run and OnDisable has not
     bool destroyed = false;
     bool noUpdate = false;
+    bool updatesPaused = false;
+    bool listedForUpdate = false;  // in the engine's list of components to update
+    // Sequences of this component that have not finished: destroying the many
+    // components that never ran one then looks through no sequence list.
+    std::uint32_t liveSequences = 0;
 };

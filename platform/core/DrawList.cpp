@@ -1,6 +1,7 @@
 #include "platform/core/DrawList.h"
 
 #include "platform/core/Canvas.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
@@ -13,16 +14,22 @@
 
 namespace {
 
-struct WorldEntry {
-    DrawItem item;
+// Where a world item goes in the drawing order; the items themselves are big, so the
+// sort moves these and each item is moved once, into its place.
+struct WorldKey {
+    int sortingOrder;
     std::uint64_t serial;
+    std::size_t index;  // into the collected items; keeps equal keys in collection order
 };
 
+// Live, enabled and on an object shown in the hierarchy.
+bool Shown(const Component& c) { return !c.IsDestroyed() && c.Enabled() && c.Object().ActiveInHierarchy(); }
+
 void CollectWorld(std::vector<DrawItem>& out) {
-    Engine& engine = Engine::Get();
-    std::vector<WorldEntry> world;
-    for (SpriteRenderer* r : engine.FindObjectsOfType<SpriteRenderer>()) {
-        if (!r->Enabled() || !r->visible || r->sprite.Empty()) continue;
+    std::vector<DrawItem> world;
+    std::vector<WorldKey> keys;
+    for (SpriteRenderer* r : ComponentRegistry<SpriteRenderer>::All()) {
+        if (!Shown(*r) || !r->visible || r->sprite.Empty()) continue;
         const Transform& t = r->GetTransform();
         const Vector3 scale = t.LossyScale();
         DrawItem item;
@@ -35,10 +42,11 @@ void CollectWorld(std::vector<DrawItem>& out) {
         item.worldPosition = t.Position();
         item.worldSize = {r->sprite.size.x * scale.x, r->sprite.size.y * scale.y};
         item.rotation = t.Rotation();
-        world.push_back({item, r->Object().Serial()});
+        keys.push_back({item.sortingOrder, r->Object().Serial(), world.size()});
+        world.push_back(std::move(item));
     }
-    for (TextMesh* m : engine.FindObjectsOfType<TextMesh>()) {
-        if (!m->Enabled() || m->text.empty()) continue;
+    for (TextMesh* m : ComponentRegistry<TextMesh>::All()) {
+        if (!Shown(*m) || m->text.empty()) continue;
         const Transform& t = m->GetTransform();
         DrawItem item;
         item.kind = DrawKind::WorldText;
@@ -52,13 +60,16 @@ void CollectWorld(std::vector<DrawItem>& out) {
         item.rotation = t.Rotation();
         item.fontSize = m->fontSize;
         item.characterSize = m->characterSize;
-        world.push_back({item, m->Object().Serial()});
+        keys.push_back({item.sortingOrder, m->Object().Serial(), world.size()});
+        world.push_back(std::move(item));
     }
-    std::stable_sort(world.begin(), world.end(), [](const WorldEntry& a, const WorldEntry& b) {
-        if (a.item.sortingOrder != b.item.sortingOrder) return a.item.sortingOrder < b.item.sortingOrder;
-        return a.serial < b.serial;
+    std::sort(keys.begin(), keys.end(), [](const WorldKey& a, const WorldKey& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.index < b.index;
     });
-    for (auto& e : world) out.push_back(std::move(e.item));
+    out.reserve(out.size() + world.size());
+    for (const WorldKey& k : keys) out.push_back(std::move(world[k.index]));
 }
 
 void CollectUi(std::vector<DrawItem>& out) {
@@ -78,8 +89,9 @@ void CollectUi(std::vector<DrawItem>& out) {
             item.pixelScale = {node.scale.x * s, node.scale.y * s};
             return item;
         };
-        for (const Graphic* g : node.object->GetComponents<Graphic>()) {
-            if (!g->Enabled()) continue;
+        for (const auto& component : node.object->Components()) {
+            const Graphic* g = component->IsDestroyed() ? nullptr : ComponentCast<Graphic>(component.get());
+            if (!g || !g->Enabled()) continue;
             if (const auto* image = dynamic_cast<const Image*>(g)) {
                 DrawItem item = base(DrawKind::UiImage, *image);
                 item.sprite = image->sprite.name;

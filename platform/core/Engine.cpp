@@ -50,9 +50,11 @@ void Engine::EndConstruction() {
 
 void Engine::RegisterComponent(Component* component) {
     component->serial = nextSerial++;
+    startsMayBeDue = true;
     components.push_back(component);
     unstarted.push_back(component);
-    updaters.push_back(component);
+    // Listed for updates once started: many components of hidden screens never start.
+    component->listedForUpdate = false;
     if (dynamic_cast<PointerHandler*>(component)) pointerHandlers.push_back(component);
     if (!pendingAwake.empty())
         pendingAwake.back().push_back(component);
@@ -62,6 +64,7 @@ void Engine::RegisterComponent(Component* component) {
 
 void Engine::Wake(Component* c) {
     if (c->destroyed || !c->gameObject->ActiveInHierarchy()) return;
+    startsMayBeDue = true;
     if (!c->awoken) {
         c->awoken = true;
         c->Awake();
@@ -112,7 +115,7 @@ void Engine::Destroy(GameObject* object) {
     for (GameObject* o : subtree)
         for (auto& c : o->components) sequences.StopAll(c.get());
     for (GameObject* o : subtree) o->destroyed = true;
-    GameObject::HierarchyChanged();
+    object->ForgetActiveBelow();
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(o->components[i].get());
     for (GameObject* o : subtree) o->MarkDestroyed();
@@ -246,27 +249,55 @@ void Engine::DestroyAll(bool includeKept) {
 }
 
 void Engine::RunStarts() {
+    if (!startsMayBeDue) return;
+    startsMayBeDue = false;
     // Components created by a Start are started in this same pass.
     for (std::size_t i = 0; i < unstarted.size(); ++i) {
         Component* c = unstarted[i];
         if (c->started || !c->IsActiveAndEnabled()) continue;
         c->started = true;
+        ListForUpdate(c);
         c->Start();
     }
     std::erase_if(unstarted, [](Component* c) { return c->started || c->destroyed; });
 }
 
 void Engine::RunUpdates() {
-    const std::size_t count = updaters.size();
-    bool someNeverUpdate = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = updaters[i];
-        if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) {
+    bool someLeave = false;
+    // Components created by an Update wait for the next frame.
+    updating = true;
+    for (updateNext = 0, updateEnd = updaters.size(); updateNext < updateEnd;) {
+        Component* c = updaters[updateNext++];
+        if (c->updatesPaused) {
+            someLeave = true;
+        } else if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) {
             c->Update();
-            someNeverUpdate = someNeverUpdate || c->noUpdate;
+            someLeave = someLeave || c->noUpdate || c->updatesPaused;
         }
     }
-    if (someNeverUpdate) std::erase_if(updaters, [](Component* c) { return c->noUpdate; });
+    updating = false;
+    if (!someLeave) return;
+    std::erase_if(updaters, [](Component* c) {
+        if (!c->noUpdate && !c->updatesPaused) return false;
+        c->listedForUpdate = false;
+        return true;
+    });
+}
+
+void Engine::ListForUpdate(Component* component) {
+    if (component->destroyed || component->noUpdate || component->listedForUpdate) return;
+    component->listedForUpdate = true;
+    // Creation order: serials grow with creation.
+    const auto at = std::lower_bound(updaters.begin(), updaters.end(), component->serial,
+                                     [](const Component* c, std::uint64_t serial) { return c->serial < serial; });
+    const auto index = static_cast<std::size_t>(at - updaters.begin());
+    updaters.insert(at, component);
+    if (!updating) return;
+    // During the walk: one already passed stays passed, one ahead is still updated. Only
+    // components listed before (started ones) can come back, so it belongs inside the
+    // walk's end; one not started yet is skipped by the walk anyway.
+    if (index < updateNext) ++updateNext;
+    if (index <= updateEnd) ++updateEnd;
 }
 
 void Engine::RunDelayedDestroys() {

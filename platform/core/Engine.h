@@ -114,6 +114,11 @@ public:
     void RegisterComponent(Component* component);
     void ActivateSubtree(GameObject& root);
     void DeactivateSubtree(GameObject& root);
+    // Something may have made a waiting component active and enabled; the next frame
+    // looks through the components not yet started (most frames change nothing).
+    void ComponentsMayStart() { startsMayBeDue = true; }
+    // Puts a component whose updates were paused back into the update walk.
+    void ListForUpdate(Component* component);
 
 private:
     struct DelayedDestroy {
@@ -134,9 +139,15 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
     std::vector<Component*> unstarted;
-    // Components whose Update may do something, in creation order; the rest were seen
-    // running the empty default once and are left out of the per-frame walk.
+    // Started components whose Update may do something, in creation order; the rest
+    // were seen running the empty default once, or paused, and are left out of the
+    // per-frame walk.
     std::vector<Component*> updaters;
+    // The update walk in progress: the next index and the end (components listed
+    // while it runs shift them, so none is skipped or updated twice).
+    std::size_t updateNext = 0;
+    std::size_t updateEnd = 0;
+    bool updating = false;
     std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
     std::vector<std::vector<Component*>> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
@@ -154,5 +165,6 @@ private:
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;
     bool needsReclaim = false;
+    bool startsMayBeDue = false;
     bool componentsOfLiveObjectsDestroyed = false;
 };

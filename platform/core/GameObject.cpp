@@ -11,18 +11,26 @@ GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
     // Asked for every component every frame; the walk up runs once per change.
-    if (cachedVersion == hierarchyVersion) return cachedActive;
+    if (activeKnown) return cachedActive;
     const Transform* parent = transform.Parent();
     cachedActive = !destroyed && activeSelf && (!parent || parent->GetGameObject()->ActiveInHierarchy());
-    cachedVersion = hierarchyVersion;
+    activeKnown = true;
     return cachedActive;
+}
+
+void GameObject::ForgetActiveBelow() {
+    if (Engine* engine = Engine::TryGet()) engine->ComponentsMayStart();
+    // An unknown answer has unknown ones below it already (they were asked through it).
+    if (!activeKnown) return;
+    activeKnown = false;
+    for (Transform* child : transform.Children()) child->GetGameObject()->ForgetActiveBelow();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf == active || destroyed) return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf = active;
-    HierarchyChanged();
+    ForgetActiveBelow();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive == nowActive) return;
     Engine& engine = Engine::Get();

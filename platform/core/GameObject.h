@@ -29,8 +29,9 @@ public:
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
-    // Any change of an active flag, a parent or a destroy invalidates the cached answers.
-    static void HierarchyChanged() { ++hierarchyVersion; }
+    // An active flag, a parent or a destroy changed here. Only this object and those
+    // below it can answer ActiveInHierarchy differently, so only their answers go.
+    void ForgetActiveBelow();
     // Deactivating runs OnDisable and stops the sequences of the whole subtree.
     void SetActive(bool active);
 
@@ -91,8 +92,7 @@ private:
     std::uint64_t serial;
     bool activeSelf = true;
     mutable bool cachedActive = false;
-    mutable std::uint64_t cachedVersion = 0;
-    static inline std::uint64_t hierarchyVersion = 1;
+    mutable bool activeKnown = false;
     bool destroyed = false;
     bool keepAcrossLoads = false;
 };

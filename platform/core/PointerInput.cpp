@@ -88,8 +88,19 @@ int SortingOrderOf(const GameObject& object) {
 struct PointerInput::Candidate {
     Ref<GameObject> object;
     Rect box;
-    int order = 0;
     std::uint64_t serial = 0;
+    // The sorting order decides only between boxes under the pointer, so it is looked
+    // up the first time this box is one of them.
+    mutable int order = 0;
+    mutable bool orderKnown = false;
+
+    int Order() const {
+        if (!orderKnown) {
+            order = SortingOrderOf(*object.Get());
+            orderKnown = true;
+        }
+        return order;
+    }
 };
 
 namespace {
@@ -105,9 +116,10 @@ GameObject* TopMost(const List& candidates, Vector2 screen) {
     for (const auto& c : candidates) {
         GameObject* o = c.object.Get();
         if (!o || !c.box.Contains(world)) continue;
-        if (!best || c.order > bestOrder || (c.order == bestOrder && c.serial > bestSerial)) {
+        const int order = c.Order();
+        if (!best || order > bestOrder || (order == bestOrder && c.serial > bestSerial)) {
             best = o;
-            bestOrder = c.order;
+            bestOrder = order;
             bestSerial = c.serial;
         }
     }
@@ -170,7 +182,6 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
         Candidate c;
         if (!HitBox(*o, c.box)) continue;
         c.object = o;
-        c.order = SortingOrderOf(*o);
         c.serial = o->Serial();
         out.push_back(c);
     }
@@ -190,6 +201,17 @@ GameObject* PointerInput::RaycastWorld(Vector2 screen) {
 Button* PointerInput::ButtonAt(Vector2 screen) {
     PointerInput* input = currentInput;
     return InSelfOrParents<Button>(input ? input->RaycastUi(screen) : Canvas::Raycast(screen));
+}
+
+std::vector<Button*> PointerInput::ButtonsAt(const std::vector<Vector2>& screens) {
+    std::vector<Button*> buttons;
+    PointerInput* input = currentInput;
+    if (input && input->processing) {
+        for (Vector2 screen : screens) buttons.push_back(ButtonAt(screen));
+        return buttons;
+    }
+    for (GameObject* hit : Canvas::Raycast(screens)) buttons.push_back(InSelfOrParents<Button>(hit));
+    return buttons;
 }
 
 GameObject* PointerInput::RaycastUi(Vector2 screen) {

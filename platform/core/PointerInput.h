@@ -61,6 +61,8 @@ public:
     // The button a press at the point would hit, or nullptr (also when UI that is not a
     // button is on top).
     static Button* ButtonAt(Vector2 screen);
+    // ButtonAt for each point, with one walk of the UI for all of them.
+    static std::vector<Button*> ButtonsAt(const std::vector<Vector2>& screens);
 
     float dragThreshold = 10;  // pixels
     float sampleSpacing = 8;   // pixels

@@ -58,11 +58,15 @@ UiFrame RectTransform::FrameOf(const GameObject& object) {
 }
 
 UiFrame RectTransform::FrameIn(const GameObject& object, const UiFrame& parent) {
+    return FrameIn(object, object.GetComponent<RectTransform>(), parent);
+}
+
+UiFrame RectTransform::FrameIn(const GameObject& object, const RectTransform* rect, const UiFrame& parent) {
     const Transform& t = object.GetTransform();
     Vector2 pivotPos;
     Vector2 pivot;
     Rect local;
-    Place(object.GetComponent<RectTransform>(), parent.local, t.localPosition.XY(), pivotPos, local, pivot);
+    Place(rect, parent.local, t.localPosition.XY(), pivotPos, local, pivot);
     const Vector2 s = t.localScale.XY();
     UiFrame frame;
     frame.local = local;

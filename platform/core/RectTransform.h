@@ -53,6 +53,8 @@ public:
     static UiFrame FrameOf(const GameObject& object);
     // The frame of an object placed in the given parent frame.
     static UiFrame FrameIn(const GameObject& object, const UiFrame& parent);
+    // The same with the object's RectTransform (or nullptr) already found.
+    static UiFrame FrameIn(const GameObject& object, const RectTransform* rect, const UiFrame& parent);
     // The frame the element's parent gives it (what anchoredPosition is measured in).
     UiFrame ParentFrame() const;
 

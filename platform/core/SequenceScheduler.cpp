@@ -1,5 +1,7 @@
 #include "platform/core/SequenceScheduler.h"
 
+#include "platform/core/Component.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,7 @@ SequenceHandle SequenceScheduler::Start(Component* owner, Sequence sequence) {
     task->leaf = task->root;
     task->root.promise().task = task.get();
     SequenceTask& ref = *task;
+    if (owner) ++owner->liveSequences;
     byId[ref.id] = task.get();
     tasks.push_back(std::move(task));
     const std::uint64_t id = ref.id;
@@ -39,6 +42,7 @@ void SequenceScheduler::Finish(SequenceTask& task) {
         task.root.destroy();
         task.root = {};
         task.leaf = {};
+        if (task.owner) --task.owner->liveSequences;
     }
     task.stopped = true;
     byId.erase(task.id);
@@ -54,6 +58,7 @@ void SequenceScheduler::Stop(std::uint64_t id) {
 }
 
 void SequenceScheduler::StopAll(const Component* owner) {
+    if (owner && owner->liveSequences == 0) return;
     ++walking;
     for (std::size_t i = 0; i < tasks.size(); ++i) {
         SequenceTask& task = *tasks[i];

@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 
 #include <string>
 
@@ -13,4 +14,8 @@ public:
     int fontSize = 48;
     Color color = Color::White();
     int sortingOrder = 10;
+
+    // Listed while awake, so that drawing a frame looks at texts, not at every component.
+    void Awake() override { ComponentRegistry<TextMesh>::Add(this); }
+    void OnDestroy() override { ComponentRegistry<TextMesh>::Remove(this); }
 };

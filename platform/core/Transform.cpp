@@ -55,7 +55,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent = newParent;
     if (parent) parent->children.push_back(this);
-    GameObject::HierarchyChanged();
+    gameObject->ForgetActiveBelow();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -70,7 +70,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent = nullptr;
-    GameObject::HierarchyChanged();
+    gameObject->ForgetActiveBelow();
 }
 
 Transform* Transform::GetChild(int index) const {

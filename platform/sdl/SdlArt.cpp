@@ -187,16 +187,10 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
         it->second.lastAsked = asks;
         return it->second.texture;
     }
-    // Sizes seen this many times running are at rest; a pulse repeats a size a few
-    // frames at its peak and would otherwise rasterise on every swing.
+    // Sizes asked this often are at rest or part of a repeating motion; a size passed
+    // through once would only cost a rasterisation.
     constexpr int kSteadyAsks = 10;
-    SizeRun& run = lastExactAsk[{name, grey}];
-    if (run.width == width && run.height == height) {
-        ++run.count;
-    } else {
-        run = {width, height, 1};
-    }
-    const bool steady = run.count >= kSteadyAsks;
+    const bool steady = CountAsk(name, grey, width, height) >= kSteadyAsks;
     const Source& source = Load(name);
     if (!steady || !source.ok) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     std::size_t bytes = 0;
@@ -207,8 +201,32 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     return texture;
 }
 
+int SdlArt::CountAsk(const std::string& name, bool grey, int width, int height) {
+    // A size not asked again within this many asks of the picture starts counting anew:
+    // a one-second pulse of three pieces asks about 180 times a beat.
+    constexpr std::uint64_t kLately = 400;
+    constexpr std::size_t kSizesTracked = 24;
+    PictureAsks& picture = exactAsks[{name, grey}];
+    const std::uint64_t now = ++picture.asks;
+    auto it = std::find_if(picture.sizes.begin(), picture.sizes.end(),
+                           [&](const SizeAsks& s) { return s.width == width && s.height == height; });
+    if (it == picture.sizes.end()) {
+        if (picture.sizes.size() < kSizesTracked) {
+            it = picture.sizes.insert(picture.sizes.end(), SizeAsks{width, height, 0, now});
+        } else {
+            it = std::min_element(picture.sizes.begin(), picture.sizes.end(),
+                                  [](const SizeAsks& a, const SizeAsks& b) { return a.lastAsked < b.lastAsked; });
+            *it = {width, height, 0, now};
+        }
+    }
+    if (now - it->lastAsked > kLately) it->count = 0;
+    it->lastAsked = now;
+    return ++it->count;
+}
+
 void SdlArt::TrimExact(const std::string& name, bool grey) {
-    constexpr std::size_t kSizesPerPicture = 4;
+    // Enough for the sizes a pulse passes through, with the size at rest.
+    constexpr std::size_t kSizesPerPicture = 16;
     const auto first = exact.lower_bound(ExactKey{name, grey, 0, 0});
     const auto end = exact.upper_bound(ExactKey{name, grey, kMaxRaster + 1, kMaxRaster + 1});
     if (static_cast<std::size_t>(std::distance(first, end)) <= kSizesPerPicture) return;
@@ -224,7 +242,7 @@ void SdlArt::Clear() {
     rasters.clear();
     for (auto& [key, raster] : exact) Forget(raster.texture);
     exact.clear();
-    lastExactAsk.clear();
+    exactAsks.clear();
 }
 
 void SdlArt::DropUnused() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,8 +24,9 @@ public:
     // file is missing or unreadable (logged once per name).
     SDL_Texture* Get(const std::string& name, float pixelWidth, float pixelHeight, bool grey);
     // The picture at exactly width x height pixels, so that it is copied without scaling,
-    // once it has been asked for at that size several times running; until then (and for sizes
-    // that change every frame, like a pulse) the scaled raster of Get.
+    // once that size has been asked for several times lately: a picture at rest asks for
+    // one size every frame, a pulse for the same few sizes on every beat. Until then (and
+    // for sizes passed through once, like a dialog opening) the scaled raster of Get.
     SDL_Texture* GetExact(const std::string& name, int width, int height, bool grey);
     // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
     bool NaturalSize(const std::string& name, float& width, float& height);
@@ -84,10 +86,17 @@ private:
     std::map<std::string, Source> sources;
     std::map<std::pair<std::string, bool>, Raster> rasters;
     std::map<ExactKey, ExactRaster> exact;
-    struct SizeRun {
+    struct SizeAsks {
         int width = 0, height = 0, count = 0;
+        std::uint64_t lastAsked = 0;  // in asks of this picture
     };
-    std::map<std::pair<std::string, bool>, SizeRun> lastExactAsk;
+    struct PictureAsks {
+        std::uint64_t asks = 0;
+        std::vector<SizeAsks> sizes;  // the sizes asked lately, a few at most
+    };
+    // How many times of late this picture was asked for at this size, this ask included.
+    int CountAsk(const std::string& name, bool grey, int width, int height);
+    std::map<std::pair<std::string, bool>, PictureAsks> exactAsks;
     std::uint64_t asks = 0;
     std::set<std::string> reported;
     std::set<SDL_Texture*> opaque;

@@ -50,6 +50,23 @@ bool HasGpu() {
     return false;
 }
 
+// Whether the UI report would read the same from both frames: it names what is shown
+// and where its centre is, so a frame that only resized pictures (a hint pulsing, a
+// dialog growing about its middle) is not reported again; the regular refresh catches
+// a button newly covered by a picture that grew over it.
+bool SameForReport(const SdlFrame& a, const SdlFrame& b) {
+    if (a.width != b.width || a.height != b.height || a.commands.size() != b.commands.size()) return false;
+    for (std::size_t i = 0; i < a.commands.size(); ++i) {
+        const SdlDrawCommand& x = a.commands[i];
+        const SdlDrawCommand& y = b.commands[i];
+        if (x.kind != y.kind || x.grey != y.grey || x.sprite != y.sprite || x.text != y.text) return false;
+        if (std::lround(x.x + x.w * 0.5f) != std::lround(y.x + y.w * 0.5f) ||
+            std::lround(x.y + x.h * 0.5f) != std::lround(y.y + y.h * 0.5f))
+            return false;
+    }
+    return true;
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
 
 std::string JsonText(const std::string& s) {
@@ -331,10 +348,10 @@ void SdlBackend::DrawPhase() {
     pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
     havePending = true;
     if (!options.uiReportPath.empty()) {
-        // The report walks every button's hit test: made again only when the picture
-        // changed, and twice a second in case something invisible started covering one.
+        // The report walks every button's hit test: made again only when what it shows
+        // moved or changed, and twice a second in case something started covering a button.
         const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
-        if (stale || !(pendingFrame == reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
+        if (stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
             WriteUiReport();
             reportedFrame = pendingFrame;
             uiReportFrame = FramesStepped();
@@ -570,13 +587,20 @@ void SdlBackend::WriteUiReport() {
     std::ostringstream out;
     out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"buttons\":[";
     bool first = true;
+    std::vector<Button*> buttons;
+    std::vector<Vector2> centres;
     for (Button* button : engine->FindObjectsOfType<Button>()) {
         const RectTransform* rt = button->Object().GetComponent<RectTransform>();
         if (!rt || !button->IsInteractable()) continue;
-        const Rect r = rt->ScreenRect();
-        const Vector2 centre = r.Center();
-        if (PointerInput::ButtonAt(centre) != button) continue;
-        out << (first ? "" : ",") << "{\"name\":" << JsonText(button->Object().name) << ",\"x\":"
+        buttons.push_back(button);
+        centres.push_back(rt->ScreenRect().Center());
+    }
+    // One walk of the UI answers what a press at each centre would reach.
+    const std::vector<Button*> reached = PointerInput::ButtonsAt(centres);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (reached[i] != buttons[i]) continue;
+        const Vector2 centre = centres[i];
+        out << (first ? "" : ",") << "{\"name\":" << JsonText(buttons[i]->Object().name) << ",\"x\":"
             << std::lround(centre.x * sx) << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - centre.y) * sy)
             << "}";
         first = false;

@@ -35,6 +35,16 @@ float CanvasScale(const DrawItem& item) {
     return std::sqrt(w * h);
 }
 
+// Screen pixels per unit of font size. The canvas walk has worked out the element's
+// chain of scales with the canvas' own already; looking them up again through the
+// element's parents cost more than the rest of a map frame.
+float TextScale(const DrawItem& item) {
+    if (!item.object) return ChainScale(item) * CanvasScale(item);
+    if (item.pixelScale.y == 0) return 0;
+    // A box without height in its own units measures the chain by its width.
+    return std::fabs(item.screenRect.height) > 1e-4f ? std::fabs(item.pixelScale.y) : std::fabs(item.pixelScale.x);
+}
+
 void SetClip(SdlDrawCommand& c, const Rect& clip, int height) {
     c.clipped = true;
     const int x0 = static_cast<int>(std::floor(clip.x));
@@ -60,6 +70,14 @@ bool AddWorld(const DrawItem& item, const Camera& camera, int height, SdlDrawCom
         c.flipX = item.worldSize.x < 0;
         c.flipY = item.worldSize.y < 0;
         if (c.w < 0.01f || c.h < 0.01f) return false;
+        // Whole pixels, as the renderer copies a picture anyway: a piece pulsing or
+        // moving by less than a pixel since the last frame leaves the frame unchanged,
+        // and an unchanged frame is not drawn.
+        c.w = std::max(1.0f, std::round(c.w));
+        c.h = std::max(1.0f, std::round(c.h));
+        c.x = std::round(centre.x - c.w * 0.5f);
+        c.y = std::round(static_cast<float>(height) - centre.y - c.h * 0.5f);
+        return true;
     } else {
         c.kind = SdlDrawCommand::Kind::Label;
         c.text = item.text;
@@ -97,7 +115,7 @@ bool AddUi(const DrawItem& item, int height, SdlDrawCommand& c) {
     }
     c.kind = SdlDrawCommand::Kind::Label;
     c.text = item.text;
-    c.textPixels = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * ChainScale(item) * CanvasScale(item)));
+    c.textPixels = static_cast<int>(std::lround(static_cast<float>(item.fontSize) * TextScale(item)));
     c.alignment = item.alignment;
     c.bold = item.bold;
     c.wrap = true;

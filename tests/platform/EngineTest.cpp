@@ -80,6 +80,33 @@ public:
     }
 };
 
+// Leaves the update walk after its next Update when told to; Resume brings it back.
+class Napper : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Update() override {
+        Recorder::Update();
+        if (napNext) PauseUpdates();
+        napNext = false;
+    }
+    void Resume() { ResumeUpdates(); }
+    bool napNext = false;
+};
+
+// Resumes the nappers from inside its own Update.
+class Waker : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Update() override {
+        Recorder::Update();
+        if (wake)
+            for (Napper* n : nappers) n->Resume();
+        wake = false;
+    }
+    std::vector<Napper*> nappers;
+    bool wake = false;
+};
+
 // Runs frames until the predicate holds; returns the number of frames run.
 template <class Pred>
 int StepUntil(Engine& engine, Pred pred, int limit = 10000) {
@@ -136,6 +163,50 @@ TEST(EngineLifecycle, InactiveObjectsWakeOnFirstActivationAndStopSequencesWhenHi
     o->SetActive(false);
     StepUntil(engine, [] { return false; }, 10);
     EXPECT_EQ(journal.back(), "r:OnDisable");
+}
+
+TEST(EngineLifecycle, APausedComponentComesBackInItsPlaceInTheUpdateOrder) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    auto* early = engine.CreateObject("early")->AddComponent<Napper>(&journal, "early");
+    auto* waker = engine.CreateObject("waker")->AddComponent<Waker>(&journal, "waker");
+    auto* late = engine.CreateObject("late")->AddComponent<Napper>(&journal, "late");
+    waker->nappers = {early, late};
+    engine.Step(kFrame);
+    early->napNext = late->napNext = true;
+    engine.Step(kFrame);
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker:Update"}));
+    // Resumed during the walk: the one still ahead updates this frame, the one already
+    // passed from the next frame on; nobody twice.
+    waker->wake = true;
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waker:Update", "late:Update"}));
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:Update", "waker:Update", "late:Update"}));
+}
+
+TEST(EngineLifecycle, AnObjectMovedFromUnderAHiddenParentShowsAndStarts) {
+    std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
+    Engine engine;
+    GameObject* hidden = engine.CreateObject("hidden");
+    hidden->SetActive(false);
+    GameObject* shown = engine.CreateObject("shown");
+    GameObject* child = engine.CreateObject("child", &shown->GetTransform());
+    child->AddComponent<Recorder>(&journal, "child");
+    EXPECT_TRUE(child->ActiveInHierarchy());
+    child->GetTransform().SetParent(&hidden->GetTransform());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_TRUE(journal.empty()) << "no Start nor Update under a hidden parent";
+    child->GetTransform().SetParent(&shown->GetTransform());
+    EXPECT_TRUE(child->ActiveInHierarchy());
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:Start", "child:Update"}));
 }
 
 TEST(EngineSequences, FirstStepRunsInsideStart) {

@@ -92,7 +92,7 @@ protected:
     std::filesystem::path folder;
 };
 
-TEST_F(SdlArtRasterTest, APictureAtRestGetsARasterOfItsExactSizeAPulsingOneDoesNot) {
+TEST_F(SdlArtRasterTest, SizesAtRestOrRecurringGetExactRastersSizesPassedThroughDoNot) {
     SdlArt art(renderer, folder.string());
     auto size = [](SDL_Texture* t) {
         int w = 0, h = 0;
@@ -108,10 +108,16 @@ TEST_F(SdlArtRasterTest, APictureAtRestGetsARasterOfItsExactSizeAPulsingOneDoesN
     EXPECT_EQ(size(still), (std::pair{45, 30}));
     EXPECT_EQ(art.RasterCount(), 2u);
     EXPECT_EQ(art.GetExact("dot", 45, 30, false), still);
-    // A few sizes of one picture are kept, no more.
-    for (int w = 50; w < 60; ++w)
+    // A pulse passes through the same few sizes on every beat: after some beats each of
+    // them is copied unscaled, the one it reaches once a beat too.
+    for (int beat = 0; beat < 12; ++beat)
+        for (int w : {46, 48, 50, 52, 50, 48}) ASSERT_NE(art.GetExact("dot", w, 30, false), nullptr);
+    EXPECT_EQ(size(art.GetExact("dot", 52, 30, false)), (std::pair{52, 30}));
+    EXPECT_EQ(art.RasterCount(), 6u);
+    // Some sizes of one picture are kept, no more.
+    for (int w = 60; w < 100; ++w)
         for (int frame = 0; frame < 20; ++frame) art.GetExact("dot", w, 30, false);
-    EXPECT_LE(art.RasterCount(), 5u);
+    EXPECT_LE(art.RasterCount(), 17u);
 }
 
 TEST_F(SdlArtRasterTest, RastersGrowWhenDrawnBiggerAndAreReusedOtherwise) {

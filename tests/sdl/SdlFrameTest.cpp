@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -68,20 +69,22 @@ TEST_F(SdlFrameTest, WorldSpritesGoThroughTheCameraWithRotationAndFlips) {
     ASSERT_EQ(frame.commands.size(), 2u);
     const SdlDrawCommand& a = frame.commands[0];
     EXPECT_EQ(a.sprite, "piece_blue_1");
-    EXPECT_FLOAT_EQ(a.w, 0.75f * 75);
-    EXPECT_FLOAT_EQ(a.h, 0.75f * 75);
-    // Centre at (270 + 75, 480 - 150) in window pixels, y down.
-    EXPECT_FLOAT_EQ(a.x + a.w / 2, 345);
-    EXPECT_FLOAT_EQ(a.y + a.h / 2, 330);
+    // 0.75 x 75 pixels, in whole pixels as the renderer copies it; the corner too.
+    EXPECT_FLOAT_EQ(a.w, 56);
+    EXPECT_FLOAT_EQ(a.h, 56);
+    EXPECT_FLOAT_EQ(a.x, std::round(a.x));
+    // Centre at (270 + 75, 480 - 150) in window pixels, y down, within half a pixel.
+    EXPECT_NEAR(a.x + a.w / 2, 345, 0.5);
+    EXPECT_NEAR(a.y + a.h / 2, 330, 0.5);
     EXPECT_FLOAT_EQ(a.angle, -30) << "counter-clockwise in the world is clockwise on a y-down screen";
     const SdlDrawCommand& b = frame.commands[1];
     EXPECT_TRUE(b.flipX);
     EXPECT_FALSE(b.flipY);
-    EXPECT_FLOAT_EQ(b.w, 1.5f * 75);
+    EXPECT_FLOAT_EQ(b.w, 113) << "1.5 x 75, rounded";
 
     // The camera moving shifts everything drawn.
     camera->GetTransform().SetPosition({1, 0, -10});
-    EXPECT_FLOAT_EQ(Frame().commands[0].x + a.w / 2, 270);
+    EXPECT_NEAR(Frame().commands[0].x + a.w / 2, 270, 0.5);
 }
 
 TEST_F(SdlFrameTest, UiRectsFlipToTheWindowAndTextScalesWithCanvasAndElement) {
