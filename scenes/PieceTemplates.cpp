@@ -131,29 +131,29 @@ AnimationCurve Bump(float length, float from, float peak, float to) {
 
 // The effect templates are copied into every piece that can clear, so their builders
 // capture nothing (copying one allocates nothing) and take their one clip from here.
+// A clip that changes one property while the picture fades out over the same time.
+AnimationClipPtr FadingClip(const char* name, float length, AnimationTrack change) {
+    AnimationClip clip;
+    clip.name = name;
+    clip.length = length;
+    clip.tracks.push_back(std::move(change));
+    clip.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, length, 0), ""));
+    return ShareClip(std::move(clip));
+}
+
 const AnimationClipPtr& BurstClip() {
-    static const AnimationClipPtr clip = [] {
-        AnimationClip burst;
-        burst.name = PieceTemplates::kBurstState;
-        burst.length = PieceTemplates::kBurstLength;
-        burst.tracks.push_back(Track(AnimatedProperty::ScaleUniform,
-                                     AnimationCurve::EaseInOut(0, 0.4f, PieceTemplates::kBurstLength, 1.2f), ""));
-        burst.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, PieceTemplates::kBurstLength, 0), ""));
-        return ShareClip(std::move(burst));
-    }();
+    static const AnimationClipPtr clip =
+        FadingClip(PieceTemplates::kBurstState, PieceTemplates::kBurstLength,
+                   Track(AnimatedProperty::ScaleUniform,
+                         AnimationCurve::EaseInOut(0, 0.4f, PieceTemplates::kBurstLength, 1.2f), ""));
     return clip;
 }
 
 const AnimationClipPtr& LineClip() {
-    static const AnimationClipPtr clip = [] {
-        AnimationClip line;
-        line.name = PieceTemplates::kLineClearState;
-        line.length = PieceTemplates::kLineClearLength;
-        line.tracks.push_back(Track(AnimatedProperty::ScaleX,
-                                    AnimationCurve::Linear(0, 1, PieceTemplates::kLineClearLength, 0.2f), ""));
-        line.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, PieceTemplates::kLineClearLength, 0), ""));
-        return ShareClip(std::move(line));
-    }();
+    static const AnimationClipPtr clip =
+        FadingClip(PieceTemplates::kLineClearState, PieceTemplates::kLineClearLength,
+                   Track(AnimatedProperty::ScaleX,
+                         AnimationCurve::Linear(0, 1, PieceTemplates::kLineClearLength, 0.2f), ""));
     return clip;
 }
 
