@@ -1,6 +1,5 @@
 #include "tools/sim/SimCli.h"
 
-#include "levels/AssetPaths.h"
 #include "levels/LevelDatabase.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimReplay.h"
@@ -166,8 +165,7 @@ std::optional<Arguments> Parse(const std::vector<std::string>& args, std::string
 }
 
 bool LoadCatalogue(const Arguments& a, LevelDatabase& db, std::ostream& err, LevelLoadResult* result = nullptr) {
-    const std::string path = a.session.levelsFile.empty() ? AssetPaths::LevelCatalogue() : a.session.levelsFile;
-    LevelLoadResult loaded = LevelDatabase::Load(path, db);
+    LevelLoadResult loaded = LevelDatabase::Load(a.session.CatalogueFile(), db);
     if (result) *result = loaded;
     if (!loaded.Ok()) {
         if (!result) err << loaded.Describe() << "\n";
@@ -187,8 +185,7 @@ int Validate(const Arguments& a, std::ostream& out, std::ostream& err) {
     }
     std::map<std::string, int> kinds;
     for (const auto& level : db.levels) ++kinds[ToString(level.type)];
-    const std::string path = a.session.levelsFile.empty() ? AssetPaths::LevelCatalogue() : a.session.levelsFile;
-    out << path << ": " << db.levels.size() << " levels valid (";
+    out << a.session.CatalogueFile() << ": " << db.levels.size() << " levels valid (";
     bool first = true;
     for (const auto& [kind, count] : kinds) {
         out << (first ? "" : ", ") << kind << " " << count;

@@ -1,7 +1,6 @@
 #include "tools/sim/SimReplay.h"
 
 #include "front_end/Const.h"
-#include "levels/AssetPaths.h"
 #include "levels/LevelDatabase.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/Settings.h"
@@ -19,8 +18,7 @@ std::optional<nlohmann::ordered_json> SimReplay::Run(const std::string& path, Si
     }
     if (options.levelsFile.empty()) options.levelsFile = recorded.levels;
     LevelDatabase catalogue;
-    const LevelLoadResult loaded = LevelDatabase::Load(
-        options.levelsFile.empty() ? AssetPaths::LevelCatalogue() : options.levelsFile, catalogue);
+    const LevelLoadResult loaded = LevelDatabase::Load(options.CatalogueFile(), catalogue);
     if (!loaded.Ok()) {
         error = loaded.Describe();
         return std::nullopt;

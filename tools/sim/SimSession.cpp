@@ -84,6 +84,10 @@ SimSession::~SimSession() {
     Log::SetSink({});
 }
 
+std::string SimSession::Options::CatalogueFile() const {
+    return levelsFile.empty() ? AssetPaths::LevelCatalogue() : levelsFile;
+}
+
 void SimSession::OpenLevel(int levelId) {
     Settings::Current()->SetInt(Const::PREFS_CURRENT_LEVEL_ID, levelId);
     backend->GetEngine().Scenes().LoadScene(Const::SCENE_LEVEL);

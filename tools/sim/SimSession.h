@@ -26,6 +26,9 @@ public:
         std::string dataDir;        // empty: a fresh temporary folder, removed at the end
         int screenWidth = 1080;
         int screenHeight = 1920;
+
+        // The catalogue these options play: levelsFile, or else the shipped one.
+        std::string CatalogueFile() const;
     };
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
