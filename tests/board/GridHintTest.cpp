@@ -15,6 +15,14 @@
 namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
+
+// A sparse board, the cell asked about and the hint expected there.
+struct HintCase {
+    const char* name;
+    std::map<std::pair<int, int>, std::string> cells;
+    int x, y;
+    Cells hint;
+};
 using Rows_ = std::vector<std::string>;
 
 class GridHintTest : public BoardTest {
@@ -82,13 +90,7 @@ TEST_F(GridHintTest, EveryPatternNamesAMoveThatMakesItsLine) {
 }
 
 TEST_F(GridHintTest, APatternNeedsOneColourAndColouredPiecesOnTheBoard) {
-    struct Case {
-        const char* name;
-        std::map<std::pair<int, int>, std::string> cells;
-        int x, y;
-        Cells hint;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<HintCase> cases = {
         {"two, a gap, one: pattern 6", {{{0, 5}, "b"}, {{1, 5}, "b"}, {{2, 5}, "p"}, {{3, 5}, "b"}}, 2, 5, {{0, 5}, {1, 5}, {3, 5}}},
         {"two colours", {{{1, 3}, "b"}, {{2, 3}, "g"}, {{3, 3}, "p"}, {{4, 3}, "b"}}, 3, 3, {}},
         {"a bubble among them", {{{1, 3}, "b"}, {{2, 3}, "O"}, {{3, 3}, "p"}, {{4, 3}, "b"}}, 3, 3, {}},
@@ -96,7 +98,7 @@ TEST_F(GridHintTest, APatternNeedsOneColourAndColouredPiecesOnTheBoard) {
         {"patterns reaching off the board are skipped", {{{0, 3}, "b"}, {{1, 3}, "p"}, {{2, 3}, "b"}, {{3, 3}, "b"}}, 1, 3, {{0, 3}, {2, 3}, {3, 3}}},
         {"a seashell as the tested cell", {{{1, 3}, "b"}, {{2, 3}, "b"}, {{3, 3}, "H"}, {{4, 3}, "b"}}, 3, 3, {{1, 3}, {2, 3}, {4, 3}}},
     };
-    for (const Case& c : cases) {
+    for (const HintCase& c : cases) {
         SCOPED_TRACE(c.name);
         Build(Sparse(c.cells));
         EXPECT_EQ(CellsOf(grid->GetHintMatch(c.x, c.y)), c.hint);
@@ -105,13 +107,7 @@ TEST_F(GridHintTest, APatternNeedsOneColourAndColouredPiecesOnTheBoard) {
 }
 
 TEST_F(GridHintTest, SpecialPiecesHintAtTheirPartners) {
-    struct Case {
-        const char* name;
-        std::map<std::pair<int, int>, std::string> cells;
-        int x, y;
-        Cells hint;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<HintCase> cases = {
         {"rainbow and a normal piece", {{{3, 3}, "W"}, {{4, 3}, "b"}}, 3, 3, {{3, 3}, {4, 3}}},
         {"left before below", {{{3, 3}, "W"}, {{2, 3}, "b"}, {{3, 4}, "g"}}, 3, 3, {{3, 3}, {2, 3}}},
         {"below before right", {{{3, 3}, "W"}, {{4, 3}, "b"}, {{3, 4}, "g"}}, 3, 3, {{3, 3}, {3, 4}}},
@@ -124,7 +120,7 @@ TEST_F(GridHintTest, SpecialPiecesHintAtTheirPartners) {
         {"column 0 still looks below", {{{0, 3}, "W"}, {{0, 4}, "y"}}, 0, 3, {{0, 3}, {0, 4}}},
         {"a normal piece beside a rainbow is no pair", {{{3, 3}, "b"}, {{4, 3}, "W"}}, 3, 3, {}},
     };
-    for (const Case& c : cases) {
+    for (const HintCase& c : cases) {
         SCOPED_TRACE(c.name);
         Build(Sparse(c.cells));
         EXPECT_EQ(CellsOf(grid->GetHint(c.x, c.y)), c.hint);
