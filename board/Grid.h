@@ -95,6 +95,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    double UpdateDue() const override;
 
     // Gravity and refill.
     Sequence Fill();

@@ -7,12 +7,14 @@
 #include "pieces/MovablePiece.h"
 #include "pieces/SeashellPiece.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 // Gravity and refill: falls, diagonal slides, spawns, and the level decided once the board rests.
 
@@ -168,6 +170,14 @@ void Grid::Update() {
         isShowingHideAnimation = true;
         ShowHintAnimation();
     }
+}
+
+// Until the hint is due only its clock runs; a decided level is reported as soon as
+// its seashells have landed, which is looked at every frame.
+double Grid::UpdateDue() const {
+    if (gameOver && !isGameOver) return 0;
+    if (isShowingHideAnimation) return std::numeric_limits<double>::infinity();
+    return Engine::Get().GameTime() + std::max(hintTime, 0.0f);
 }
 
 void Grid::GameOver() { gameOver = true; }

@@ -1,12 +1,14 @@
 #include "levels/LevelTimer.h"
 
 #include "level_ui/HUD.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 std::string LevelTimer::FormatRemaining(float secondsLeft) {
     const int minutes = static_cast<int>(std::max(secondsLeft / 60.0f, 0.0f));
@@ -36,6 +38,14 @@ void LevelTimer::Update() {
     else
         GameWin();
     timeOut = true;
+}
+
+// The clock shows whole seconds: the label changes, and time may run out, only when the
+// time left crosses the next whole second.
+double LevelTimer::UpdateDue() const {
+    if (timeOut) return std::numeric_limits<double>::infinity();
+    const double left = static_cast<double>(timeInSeconds) - static_cast<double>(timer);
+    return Engine::Get().GameTime() + std::max(0.0, left - std::floor(left));
 }
 
 void LevelTimer::ShowRemainingText(const std::string& text) {

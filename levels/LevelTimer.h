@@ -12,6 +12,7 @@ public:
 
     void Start() override;
     void Update() override;
+    double UpdateDue() const override;
 
     float Timer() const { return timer; }
     bool TimeOut() const { return timeOut; }

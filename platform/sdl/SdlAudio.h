@@ -41,6 +41,8 @@ public:
 
     // Main thread, once a frame: takes in finished clips and starts music that waited.
     void Poll();
+    // Whether clips are still being synthesised (Poll then has work to pick up).
+    bool Synthesising() const { return pending > 0; }
     // Blocks until every clip is synthesised (tests, benchmarks).
     void WaitForClips();
     bool Paused() const { return paused; }
