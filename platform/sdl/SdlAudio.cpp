@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace {
 
 // What is needed first comes first: the welcome screen's theme and the click.
@@ -15,6 +20,16 @@ const char* const kRenderOrder[] = {
     "music_theme", "sfx_click",  "sfx_swap",       "sfx_line_bomb", "sfx_star_1",       "sfx_star_2",   "sfx_star_3",
     "sfx_level_fail", "sfx_level_win", "sfx_out_of_moves", "music_play_1", "music_play_2", "music_play_3",
 };
+
+// Synthesis runs only when the game leaves a core idle: on one slow core the first frame
+// and every frame after it come first.
+void RunAtIdlePriority() {
+#if defined(__linux__) && defined(SCHED_IDLE)
+    sched_param param{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return;
+#endif
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+}
 
 int Volume(float volume) { return std::clamp(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 
@@ -25,7 +40,7 @@ SdlAudio::~SdlAudio() { Close(); }
 bool SdlAudio::Open() {
     if (open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {
         Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -43,6 +58,7 @@ bool SdlAudio::Open() {
 }
 
 void SdlAudio::Worker() {
+    RunAtIdlePriority();
     for (;;) {
         std::string name;
         {
@@ -118,6 +134,8 @@ const SdlAudio::Loaded* SdlAudio::Find(const std::string& name, bool asMusic) {
     if (!asMusic && !clip.chunk) {
         clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
         if (!clip.chunk) Log::Warning("audio: cannot load sound " + name + ": " + Mix_GetError());
+        // The chunk holds its own copy of the samples; only music streams from the file image.
+        if (clip.chunk && !clip.music && !SoundSynth::IsMusic(name)) std::vector<std::uint8_t>().swap(clip.wav);
     }
     if ((asMusic && !clip.music) || (!asMusic && !clip.chunk)) return nullptr;
     return &clip;

@@ -17,7 +17,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 // The sound device through SDL_mixer. The clips are synthesised (SoundSynth) on worker
-// threads at start-up, so the first frame does not wait for them; music asked for before
+// threads at idle priority from start-up, the first screen's clips first, so no frame
+// waits for them, not even on one core; each clip is kept once, mono. Music asked for before
 // its clip is ready starts as soon as it is, and an effect that is not ready yet is
 // skipped. The global pause pauses the music (Mix_PauseMusic) and every channel; effects
 // asked for while paused are dropped, since playing on a paused channel would unpause it.
@@ -49,6 +50,8 @@ public:
     const std::string& MusicName() const { return musicName; }
 
     static constexpr int kChannels = 32;
+    // Every clip is mono: a mono device keeps one sample a frame, not two.
+    static constexpr int kDeviceChannels = 1;
 
 private:
     struct Rendered {
