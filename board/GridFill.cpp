@@ -63,10 +63,9 @@ bool Grid::FillStep() {
                 SpawnNewPiece(x, y, PieceType::EMPTY);
                 moved = true;
             } else if (below->Type() == PieceType::EMPTY) {
-                DestroyPieceObject(below);
                 piece->MovableComponent()->Move(x, y + 1, fillTime);
                 StorePiece(x, y + 1, piece);
-                SpawnNewPiece(x, y, PieceType::EMPTY);
+                MoveEmptyTo(x, y, below);
                 moved = true;
             } else {
                 for (const int d : {-1, 1}) {
@@ -74,10 +73,9 @@ bool Grid::FillStep() {
                     if (c < 0 || c >= xDim) continue;
                     GamePiece* target = PieceAt(c, y + 1);
                     if (!IsType(target, PieceType::EMPTY) || !ShieldedFromAbove(c, y)) continue;
-                    DestroyPieceObject(target);
                     piece->MovableComponent()->Move(c, y + 1, fillTime);
                     StorePiece(c, y + 1, piece);
-                    SpawnNewPiece(x, y, PieceType::EMPTY);
+                    MoveEmptyTo(x, y, target);
                     moved = true;
                     break;
                 }
