@@ -47,14 +47,48 @@ bool SdlAudio::Open() {
     }
     Mix_AllocateChannels(kChannels);
     open = true;
-    for (const char* name : kRenderOrder) toRender.emplace_back(name);
+    // The effects and the first screen's music; other music is made when asked for, as
+    // a loop is most of the sound's memory.
+    std::lock_guard<std::mutex> guard(lock);
+    for (const char* name : kRenderOrder)
+        if (!SoundSynth::IsMusic(name) || name == std::string(kRenderOrder[0])) toRender.emplace_back(name);
     for (const std::string& name : SoundSynth::KnownNames())
-        if (std::find(toRender.begin(), toRender.end(), name) == toRender.end()) toRender.push_back(name);
+        if (!SoundSynth::IsMusic(name) && std::find(toRender.begin(), toRender.end(), name) == toRender.end())
+            toRender.push_back(name);
     pending = static_cast<int>(toRender.size());
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = std::min(4u, std::max(1u, cores - 1));
-    for (unsigned i = 0; i < count; ++i) workers.emplace_back([this] { Worker(); });
+    for (unsigned i = 0; i < count; ++i) StartWorker();
     return true;
+}
+
+void SdlAudio::StartWorker() {
+    ++runningWorkers;
+    workers.emplace_back([this] { Worker(); });
+}
+
+void SdlAudio::Request(const std::string& name) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (finished.count(name) || std::find(toRender.begin(), toRender.end(), name) != toRender.end()) return;
+    toRender.push_front(name);
+    ++pending;
+    if (runningWorkers > 0) return;
+    // The workers that ran out of work have returned or are about to.
+    for (std::thread& t : workers)
+        if (t.joinable()) t.join();
+    workers.clear();
+    StartWorker();
+}
+
+void SdlAudio::ReleaseMusic(const std::string& name) {
+    auto it = loaded.find(name);
+    if (it == loaded.end() || !SoundSynth::IsMusic(name)) return;
+    if (it->second.music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(it->second.music);
+    }
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+    loaded.erase(it);
 }
 
 void SdlAudio::Worker() {
@@ -63,7 +97,10 @@ void SdlAudio::Worker() {
         std::string name;
         {
             std::lock_guard<std::mutex> guard(lock);
-            if (toRender.empty()) return;
+            if (toRender.empty()) {
+                --runningWorkers;
+                return;
+            }
             name = toRender.front();
             toRender.pop_front();
         }
@@ -153,6 +190,8 @@ void SdlAudio::StartMusic(const Loaded& clip) {
 
 void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     if (!open) return;
+    // Another track: the one playing is let go and made again if it is asked for again.
+    if (musicName != clip.name) ReleaseMusic(musicName);
     musicName = clip.name;
     musicLoop = loop;
     musicVolume = volume;
@@ -161,6 +200,7 @@ void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     } else {
         Mix_HaltMusic();
         musicWaiting = SoundSynth::Knows(clip.name);
+        if (musicWaiting) Request(clip.name);
     }
 }
 

@@ -65,6 +65,10 @@ private:
     };
 
     void Worker();
+    void StartWorker();
+    // Puts a clip not yet made first in line (lock not held).
+    void Request(const std::string& name);
+    void ReleaseMusic(const std::string& name);
     const Loaded* Find(const std::string& name, bool asMusic);
     void StartMusic(const Loaded& clip);
 
@@ -82,5 +86,6 @@ private:
     std::deque<std::string> toRender;
     std::map<std::string, Rendered> finished;
     std::atomic<int> pending{0};
+    int runningWorkers = 0;  // under `lock`
     std::vector<std::thread> workers;
 };
