@@ -381,6 +381,10 @@ void SdlBackend::StepFrame() {
     const std::string& scene = engine->Scenes().ActiveName();
     if (scene != lastScene) {
         lastScene = scene;
+        // The last screen's pictures go once the new one has been drawn whole.
+        art->DropUnused();
+        dropArtAfterDraw = true;
+        forceRedraw = true;
         recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
     }
     audio->Poll();
@@ -483,6 +487,10 @@ int SdlBackend::Run() {
                 quit = true;
             }
             Present(areas ? &*areas : nullptr);
+            if (dropArtAfterDraw && !areas) {
+                art->DropUnused();
+                dropArtAfterDraw = false;
+            }
             drawSeconds += Now() - drawStart;
             ++statsDraws;
             ++framesDrawn;
@@ -493,10 +501,12 @@ int SdlBackend::Run() {
         }
         if (stats && Now() - statsStart >= 5) {
             const double span = Now() - statsStart;
-            char line[200];
-            std::snprintf(line, sizeof line, "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each)",
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each), %zu rasters (%.1f MB)",
                           statsSteps / span, statsSteps ? stepSeconds * 1000 / statsSteps : 0.0, statsDraws / span,
-                          statsDraws ? drawSeconds * 1000 / statsDraws : 0.0);
+                          statsDraws ? drawSeconds * 1000 / statsDraws : 0.0, art->RasterCount(),
+                          static_cast<double>(art->RasterBytes()) / 1e6);
             Log::Info(line);
             statsStart = Now();
             stepSeconds = drawSeconds = 0;

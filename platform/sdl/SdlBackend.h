@@ -121,6 +121,7 @@ private:
     // have changed since the last build (SceneVersion, input, a new screen size).
     bool buildFrame = true;
     bool rebuildFrame = true;
+    bool dropArtAfterDraw = false;
     std::uint64_t builtVersion = 0;
     std::uint64_t laidOutVersion = 0;
     bool keepsPicture = false;
