@@ -56,6 +56,7 @@ bool SdlAudio::Open() {
         if (!SoundSynth::IsMusic(name) && std::find(toRender.begin(), toRender.end(), name) == toRender.end())
             toRender.push_back(name);
     pending = static_cast<int>(toRender.size());
+    wanted.insert(toRender.begin(), toRender.end());
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = std::min(4u, std::max(1u, cores - 1));
     for (unsigned i = 0; i < count; ++i) StartWorker();
@@ -69,7 +70,8 @@ void SdlAudio::StartWorker() {
 
 void SdlAudio::Request(const std::string& name) {
     std::lock_guard<std::mutex> guard(lock);
-    if (finished.count(name) || std::find(toRender.begin(), toRender.end(), name) != toRender.end()) return;
+    // Queued, being made or made: a second copy would replace samples the mixer reads.
+    if (!wanted.insert(name).second) return;
     toRender.push_front(name);
     ++pending;
     if (runningWorkers > 0) return;
@@ -89,6 +91,8 @@ void SdlAudio::ReleaseMusic(const std::string& name) {
     }
     if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
     loaded.erase(it);
+    std::lock_guard<std::mutex> guard(lock);
+    wanted.erase(name);
 }
 
 void SdlAudio::Worker() {
@@ -125,6 +129,7 @@ void SdlAudio::Close() {
     {
         std::lock_guard<std::mutex> guard(lock);
         toRender.clear();
+        wanted.clear();
     }
     for (std::thread& t : workers)
         if (t.joinable()) t.join();
@@ -149,7 +154,11 @@ void SdlAudio::Poll() {
         std::lock_guard<std::mutex> guard(lock);
         ready.swap(finished);
     }
-    for (auto& [name, rendered] : ready) loaded[name].wav = std::move(rendered.wav);
+    for (auto& [name, rendered] : ready) {
+        Loaded& clip = loaded[name];
+        if (clip.music || clip.chunk) continue;  // in use: the mixer reads its samples
+        clip.wav = std::move(rendered.wav);
+    }
     if (musicWaiting) {
         if (const Loaded* clip = Find(musicName, true)) StartMusic(*clip);
     }

@@ -85,6 +85,7 @@ private:
     std::mutex lock;
     std::deque<std::string> toRender;
     std::map<std::string, Rendered> finished;
+    std::set<std::string> wanted;  // queued, being made or made, and not let go
     std::atomic<int> pending{0};
     int runningWorkers = 0;  // under `lock`
     std::vector<std::thread> workers;

@@ -21,6 +21,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -87,6 +91,18 @@ std::string JsonText(const std::string& s) {
     return out + "\"";
 }
 
+// Rasters, their scratch surfaces and synthesised sound come and go in blocks of
+// megabytes. glibc would move its threshold for mapping such blocks up after the first
+// is freed and keep the later ones in the heap, which never shrinks; a fixed threshold
+// gives each back to the system when it is freed.
+void KeepBigBuffersApart() {
+#if defined(__GLIBC__)
+    constexpr int kBigBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kBigBlock);
+    mallopt(M_TRIM_THRESHOLD, kBigBlock);
+#endif
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlOptions options_) : options(std::move(options_)) {}
@@ -117,6 +133,7 @@ std::uint64_t SdlBackend::FramesStepped() const { return engine ? engine->FrameC
 
 bool SdlBackend::Start(Engine& engine_, std::string& error) {
     startSeconds = Now();
+    KeepBigBuffersApart();
     // A touch also arrives as a mouse event; it is counted once, as a touch.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
