@@ -1,8 +1,8 @@
 // tidewell: the desktop game.
 #include "app/AppOptions.h"
-#include "front_end/Const.h"
-#include "levels/AssetPaths.h"
-#include "levels/LevelDatabase.h"
+#include "model/Const.h"
+#include "platform/core/AssetPaths.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

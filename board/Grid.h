@@ -2,8 +2,8 @@
 
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
-#include "board/PieceType.h"
-#include "pieces/ColorType.h"
+#include "model/PieceType.h"
+#include "model/ColorType.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"

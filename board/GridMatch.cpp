@@ -2,9 +2,9 @@
 
 #include "board/PieceKinds.h"
 #include "levels/Level.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 

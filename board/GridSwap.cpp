@@ -1,12 +1,12 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "front_end/Audio.h"
+#include "model/Audio.h"
 #include "levels/Level.h"
-#include "pieces/ClearColorPiece.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
+#include "board/ClearColorPiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 

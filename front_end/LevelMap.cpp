@@ -1,10 +1,10 @@
 #include "front_end/LevelMap.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
-#include "front_end/Prefs.h"
+#include "model/Prefs.h"
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

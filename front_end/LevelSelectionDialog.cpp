@@ -1,8 +1,8 @@
 #include "front_end/LevelSelectionDialog.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Prefs.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Image.h"

@@ -1,9 +1,9 @@
 #include "level_ui/GameOver.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
 #include "front_end/LevelSelectionDialog.h"
-#include "front_end/Prefs.h"
+#include "model/Prefs.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,8 +1,8 @@
 #include "level_ui/HUD.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Prefs.h"
 #include "level_ui/GameOver.h"
 #include "level_ui/Target.h"
 #include "level_ui/TargetGlass.h"

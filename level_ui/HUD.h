@@ -1,9 +1,9 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
-#include "levels/LevelDatabase.h"
-#include "levels/LevelType.h"
-#include "levels/TargetItemModel.h"
+#include "model/BubbleCount.h"
+#include "model/LevelDatabase.h"
+#include "model/LevelType.h"
+#include "model/TargetItemModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

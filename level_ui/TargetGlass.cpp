@@ -1,7 +1,7 @@
 #include "level_ui/TargetGlass.h"
 
 #include "levels/LevelBubble.h"
-#include "pieces/Inventory.h"
+#include "board/Inventory.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
-#include "pieces/ColorType.h"
+#include "model/BubbleCount.h"
+#include "model/ColorType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelType.h"
+#include "model/LevelType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 

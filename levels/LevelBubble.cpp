@@ -2,7 +2,7 @@
 
 #include "board/GamePiece.h"
 #include "level_ui/HUD.h"
-#include "pieces/ColorPiece.h"
+#include "board/ColorPiece.h"
 
 #include <algorithm>
 

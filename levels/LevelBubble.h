@@ -1,8 +1,8 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
+#include "model/BubbleCount.h"
 #include "levels/Level.h"
-#include "pieces/ColorType.h"
+#include "model/ColorType.h"
 
 #include <vector>
 

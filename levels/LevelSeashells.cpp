@@ -2,8 +2,8 @@
 
 #include "board/GamePiece.h"
 #include "level_ui/HUD.h"
-#include "pieces/Inventory.h"
-#include "pieces/SeashellPiece.h"
+#include "board/Inventory.h"
+#include "board/SeashellPiece.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "levels/Level.h"
-#include "levels/SeashellCount.h"
-#include "levels/TargetItemModel.h"
-#include "pieces/SeashellType.h"
+#include "model/SeashellCount.h"
+#include "model/TargetItemModel.h"
+#include "model/SeashellType.h"
 #include "platform/core/Sprite.h"
 
 #include <map>
