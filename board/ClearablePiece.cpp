@@ -2,10 +2,7 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "level_ui/TargetGlass.h"
 #include "board/Toast.h"
-#include "levels/Level.h"
-#include "levels/LevelBubble.h"
 #include "board/ColorPiece.h"
 #include "board/MovablePiece.h"
 #include "platform/core/Animator.h"
@@ -15,7 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TextMesh.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 void ClearablePiece::Awake() { piece = Ref<GamePiece>(Object().GetComponent<GamePiece>()); }
@@ -25,14 +22,14 @@ Grid* ClearablePiece::OwningGrid() const {
     return p ? p->GridRef() : nullptr;
 }
 
-Level* ClearablePiece::OwningLevel() const {
+BoardGoal* ClearablePiece::OwningLevel() const {
     Grid* grid = OwningGrid();
     return grid ? grid->level.Get() : nullptr;
 }
 
 void ClearablePiece::Clear() {
     // The goal hears of the piece before anything else happens to it.
-    Level* level = OwningLevel();
+    BoardGoal* level = OwningLevel();
     if (level) level->OnPieceCleared(piece.Get());
     isBeingCleared = true;
     if (TryFlyToGlass(level)) return;
@@ -40,25 +37,22 @@ void ClearablePiece::Clear() {
     ShowClearEffects();
 }
 
-bool ClearablePiece::TryFlyToGlass(Level* level) {
-    if (!level || level->Type() != LevelType::BUBBLE) return false;
-    auto* bubbleLevel = dynamic_cast<LevelBubble*>(level);
+bool ClearablePiece::TryFlyToGlass(BoardGoal* level) {
     GamePiece* p = piece.Get();
     ColorPiece* colorPiece = p ? p->ColorComponent() : nullptr;
-    if (!bubbleLevel || !colorPiece) return false;
+    if (!level || !colorPiece) return false;
     const ColorType c = colorPiece->Color();
-    const auto& goal = bubbleLevel->bubbleList;
-    if (std::find(goal.begin(), goal.end(), c) == goal.end()) return false;
+    if (!level->IsGlassGoal(c)) return false;
 
     // Without the panel, a camera or a way to move, the piece clears on the spot instead.
-    TargetGlass* glass = TargetGlass::Instance();
+    const std::optional<Vector3> glass = level->GlassPosition(c);
     Camera* camera = Camera::Main();
     MovablePiece* movable = p->MovableComponent();
     if (!glass || !camera || !movable) {
         Log::Warning("piece '" + Object().name + "' cannot fly to its glass (no panel, camera or motion); cleared in place");
         return false;
     }
-    const Vector3 target = camera->ScreenToWorldPoint(glass->getGlassPos(c));
+    const Vector3 target = camera->ScreenToWorldPoint(*glass);
     movable->MoveToGlass(target, kGlassFlightTime);
     return true;
 }

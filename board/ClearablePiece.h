@@ -8,7 +8,7 @@
 
 class GamePiece;
 class Grid;
-class Level;
+class BoardGoal;
 
 // A piece that play can remove. Clear() reports the piece to the level's goal first,
 // then shows its score text and burst and plays its clearing animation, or, in a glass
@@ -38,10 +38,10 @@ public:
 
 protected:
     Grid* OwningGrid() const;
-    Level* OwningLevel() const;
+    BoardGoal* OwningLevel() const;
 
 private:
-    bool TryFlyToGlass(Level* level);
+    bool TryFlyToGlass(BoardGoal* level);
     void ShowClearEffects();
     Sequence ClearCoroutine();
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardGoal.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
 #include "model/PieceType.h"
@@ -19,8 +20,6 @@
 #include <string>
 #include <vector>
 
-class Level;
-class LevelSeashells;
 struct InitialPieceColumnModel;
 
 // The board: a rectangle of cells, each holding exactly one piece object (free cells
@@ -39,7 +38,8 @@ public:
     // Seconds of one fill step and of every glide between cells (scene setting).
     float fillTime = 0.1f;
     int colorCount = 5;
-    Ref<Level> level;
+    // The level's goal: hears of moves, clears and the settled board.
+    Ref<BoardGoal> level;
 
     // Scene settings.
     std::vector<PiecePrefab> piecePrefabs;
@@ -143,7 +143,6 @@ private:
 
     bool ShieldedFromAbove(int column, int fromRow) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
-    LevelSeashells* SeashellGoal() const;
     int DealtColorCount();
     ColorType DealColor();
     Vector3 SeashellExitPoint(int x);

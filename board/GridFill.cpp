@@ -1,8 +1,6 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "levels/Level.h"
-#include "levels/LevelSeashells.h"
 #include "board/ColorPiece.h"
 #include "board/MovablePiece.h"
 #include "board/SeashellPiece.h"
@@ -88,12 +86,11 @@ bool Grid::FillStep() {
             if (a >= yDim || LayoutAt(a, x) != PieceType::SPAWN) continue;
             if (!IsType(PieceAt(x, a), PieceType::EMPTY)) continue;
             ++spawnCount;
-            LevelSeashells* shells = SeashellGoal();
-            if (shells && !shells->seashellList.empty() && spawnCount % kSeashellSpawnPeriod == kSeashellSpawnSlot) {
+            BoardGoal* goal = level.Get();
+            if (goal && goal->WantsSeashell() && spawnCount % kSeashellSpawnPeriod == kSeashellSpawnSlot) {
                 GamePiece* shell = CreateAboveAndDrop(x, a, PieceType::SEASHELLS);
-                const int i = Random::Range(0, static_cast<int>(shells->seashellList.size()));
-                if (SeashellPiece* kind = shell->SeashellComponent()) kind->SetColor(shells->seashellList[static_cast<std::size_t>(i)]);
-                shells->seashellList.erase(shells->seashellList.begin() + i);
+                const SeashellType next = goal->TakeSeashell();
+                if (SeashellPiece* kind = shell->SeashellComponent()) kind->SetColor(next);
             } else {
                 const ColorType c = DealColor();
                 GamePiece* piece = CreateAboveAndDrop(x, a, PieceType::NORMAL);
@@ -121,12 +118,6 @@ GamePiece* Grid::CreateAboveAndDrop(int x, int a, PieceType type) {
         piece->GetTransform().SetPosition(Vector3(GetWorldPosition(x, a)));
     }
     return piece;
-}
-
-LevelSeashells* Grid::SeashellGoal() const {
-    Level* goal = level.Get();
-    if (!goal || goal->Type() != LevelType::SEASHELL) return nullptr;
-    return dynamic_cast<LevelSeashells*>(goal);
 }
 
 int Grid::DealtColorCount() {
@@ -186,7 +177,7 @@ void Grid::ReportGameOverIfDue() {
 }
 
 void Grid::NotifyGameOver() {
-    if (Level* goal = level.Get())
+    if (BoardGoal* goal = level.Get())
         goal->GameOver();
     else
         Log::Warning("Grid: the level is decided but the board has no goal to tell");

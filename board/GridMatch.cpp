@@ -1,7 +1,6 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "levels/Level.h"
 #include "board/ClearablePiece.h"
 #include "board/ColorPiece.h"
 #include "board/MovablePiece.h"

@@ -2,7 +2,6 @@
 
 #include "board/PieceKinds.h"
 #include "model/Audio.h"
-#include "levels/Level.h"
 #include "board/ClearColorPiece.h"
 #include "board/ClearablePiece.h"
 #include "board/ColorPiece.h"
@@ -116,7 +115,7 @@ void Grid::ResolveSwap(GamePiece* piece1, GamePiece* piece2) {
     FireRainbow(piece2, piece1);
 
     ClearAllValidMatches();
-    if (Level* goal = level.Get()) goal->OnMove();
+    if (BoardGoal* goal = level.Get()) goal->OnMove();
     StartSequence(Fill());
 }
 

@@ -2,7 +2,6 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "levels/Level.h"
 #include "board/ClearablePiece.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -102,7 +101,7 @@ Sequence MovablePiece::MoveSeashellCoroutine(Vector3 endPos, float time) {
     tr.SetPosition(endPos);
     GamePiece* p = piece.Get();
     Grid* grid = p ? p->GridRef() : nullptr;
-    Level* level = grid ? grid->level.Get() : nullptr;
+    BoardGoal* level = grid ? grid->level.Get() : nullptr;
     if (level)
         level->OnPieceCleared(p);
     else

@@ -100,8 +100,14 @@ void HUD::SetTarget(const std::vector<BubbleCount>& targetList) {
     if (TargetGlass* panel = TargetGlass::Instance()) panel->AddAll(targetList);
 }
 
+void HUD::BindLevel(Level* goal) { level = goal; }
+
 void HUD::SetRemaining(int remaining) {
     if (remainingText) remainingText->text = std::to_string(remaining);
+}
+
+void HUD::SetRemainingText(const std::string& text) {
+    if (remainingText) remainingText->text = text;
 }
 
 void HUD::SetLevelType(LevelType type) {

@@ -41,7 +41,10 @@ int Left(const std::vector<BubbleCount>& list, ColorType color) {
 
 TargetGlass* TargetGlass::Instance() { return instance.Get(); }
 
-void TargetGlass::Awake() { instance = this; }
+void TargetGlass::Awake() {
+    instance = this;
+    Register(this);
+}
 
 void TargetGlass::Start() {
     GameObject* levelObject = Engine::Get().FindWithTag("Level");

@@ -22,6 +22,9 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    bool WantsSeashell() const override { return !seashellList.empty(); }
+    // A random entry of seashellList, taken out of it.
+    SeashellType TakeSeashell() override;
 
     int MovesUsed() const { return movesUsed; }
     int NumSeashellsLeft() const { return numSeashellsLeft; }
