@@ -44,15 +44,14 @@ void ColorPiece::SetWaterLevel(int newWaterLevel) {
         if (color != ColorType::Any) Log::Warning("no sprites for colour " + ToString(color) + "; sprite kept");
         return;
     }
-    switch (newWaterLevel) {
-    case 10:
-    case 20: Show(entry->sprite20); break;
-    case 30:
-    case 40:
-    case 50:
-    case 60: Show(entry->sprite60); break;
-    default: Show(entry->sprite100); break;  // 70..100 and every value not on the table
-    }
+    // A level between the steps shows full, like every level above the middle stage.
+    const bool onStep = newWaterLevel % kWaterStep == 0;
+    if (onStep && newWaterLevel >= kWaterStep && newWaterLevel <= kLowWaterTop)
+        Show(entry->sprite20);
+    else if (onStep && newWaterLevel > kLowWaterTop && newWaterLevel <= kMiddleWaterTop)
+        Show(entry->sprite60);
+    else
+        Show(entry->sprite100);
 }
 
 void ColorPiece::SetRowClear() {

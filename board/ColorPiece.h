@@ -36,6 +36,15 @@ public:
     void SetHintAnimation();
     void SetNormalAnimation();
 
+    // Water comes in steps of kWaterStep. A dealt piece holds kDealtWaterLevel; merges add
+    // the levels up, and a piece that reaches kPopWaterLevel pops. The sprite shows three
+    // stages: up to kLowWaterTop, up to kMiddleWaterTop, and full.
+    static constexpr int kWaterStep = 10;
+    static constexpr int kDealtWaterLevel = 20;
+    static constexpr int kPopWaterLevel = 100;
+    static constexpr int kLowWaterTop = 20;
+    static constexpr int kMiddleWaterTop = 60;
+
     static constexpr const char* kHintState = "PieceHint";
     static constexpr const char* kNormalState = "New State";
 

@@ -66,7 +66,7 @@ public:
     // The last hint found; empty until a search finds one.
     std::vector<Ref<GamePiece>> hintList;
     std::vector<ColorType> uniqueColorList;
-    float hintTime = 4.0f;
+    float hintTime = kHintDelay;
     bool isShowingHideAnimation = true;
     bool isGameOver = false;
     int spawnCount = 0;
@@ -76,7 +76,12 @@ public:
     bool isNextMatch = true;
     std::array<std::string, 20> colorMatchPatterns;
 
+    // Seconds without a move before the hint shows.
     static constexpr float kHintDelay = 4.0f;
+    // A match of exactly kLineClearerMatch leaves a row or column clearer; one of
+    // kRainbowMatch or more leaves a rainbow.
+    static constexpr std::size_t kLineClearerMatch = 4;
+    static constexpr std::size_t kRainbowMatch = 5;
     static constexpr float kCellSpacing = 0.75f;
     static constexpr float kSeashellFlightTime = 0.7f;
     static constexpr float kParticleFlightTime = 0.2f;

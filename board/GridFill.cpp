@@ -96,7 +96,7 @@ bool Grid::FillStep() {
                 GamePiece* piece = CreateAboveAndDrop(x, a, PieceType::NORMAL);
                 if (ColorPiece* colour = piece->ColorComponent()) {
                     colour->SetColor(c);
-                    colour->SetWaterLevel(20);
+                    colour->SetWaterLevel(ColorPiece::kDealtWaterLevel);
                 }
             }
             moved = true;
