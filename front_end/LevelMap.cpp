@@ -2,6 +2,7 @@
 
 #include "model/Audio.h"
 #include "model/Const.h"
+#include "model/Palette.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
 #include "model/Prefs.h"
@@ -17,7 +18,6 @@
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr int kBackgroundCycle = 4;
 constexpr int kScrollFromLevel = 3;
 
@@ -58,7 +58,7 @@ void LevelMap::PublishLevel() {
             }
             const int stars = Prefs::GetInt(Const::LevelStarKey(record.levelId), 0);
             for (std::size_t j = 0; j < item->star.size(); ++j)
-                if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? kYellow : Color::White();
+                if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? Palette::kStarEarned : Color::White();
             if (item->background && !backgrounds.empty())
                 item->background->sprite = backgrounds[static_cast<std::size_t>(i % kBackgroundCycle) % backgrounds.size()];
         }

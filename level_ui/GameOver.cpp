@@ -2,6 +2,7 @@
 
 #include "model/Audio.h"
 #include "model/Const.h"
+#include "model/Palette.h"
 #include "front_end/LevelSelectionDialog.h"
 #include "model/Prefs.h"
 #include "platform/core/Animator.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Text.h"
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr float kStarStep = 0.5f;
 
 void ReleaseUnusedAssets() {
@@ -60,7 +60,7 @@ Sequence GameOver::ShowStars(int starCount) {
         for (std::size_t i = 0; i < stars.size(); ++i) {
             const int index = static_cast<int>(i);
             if (index < starCount) {
-                if (stars[i]) stars[i]->color = kYellow;
+                if (stars[i]) stars[i]->color = Palette::kStarEarned;
                 if (Audio* audio = Audio::Instance()) audio->Star(index);
             } else if (stars[i]) {
                 stars[i]->color = Color::White();

@@ -2,6 +2,7 @@
 
 #include "model/Audio.h"
 #include "model/Const.h"
+#include "model/Palette.h"
 #include "model/Prefs.h"
 #include "level_ui/GameOver.h"
 #include "level_ui/Target.h"
@@ -19,7 +20,6 @@
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr float kNarrowAspect = 0.65f;
 constexpr float kWideViewSize = 5.12f;
 constexpr float kNarrowViewSize = 6.4f;
@@ -81,7 +81,7 @@ void HUD::SetScore(int score) {
         count = 3;
 
     for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? Palette::kStarEarned : Color::White();
 
     if (RectTransform* rect = RectOf(progress)) {
         const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;

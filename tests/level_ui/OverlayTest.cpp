@@ -97,7 +97,7 @@ TEST_F(OverlayTest, NextOpensTheDialogForTheFollowingLevelAndItsPlayStartsIt) {
     ASSERT_TRUE(WaitForScene(Const::SCENE_LEVEL));
     Frames(2);
     ASSERT_NE(Manager(), nullptr);
-    EXPECT_EQ(Manager()->Record()->levelId, 5);
+    EXPECT_EQ(PlayedLevelId(), 5);
     EXPECT_FALSE(Shown(kOverlay));
 }
 
@@ -121,7 +121,7 @@ TEST_F(OverlayTest, ReplayRestartsTheLevelAndDoneGoesToTheMap) {
     Frames(1);
     EXPECT_EQ(engine().Scenes().ActiveName(), Const::SCENE_LEVEL);
     EXPECT_FALSE(Shown(kOverlay)) << "a fresh level screen";
-    EXPECT_EQ(Manager()->Record()->levelId, 3);
+    EXPECT_EQ(PlayedLevelId(), 3);
 
     Overlay()->ShowLose("Out of moves");
     Frames(1);

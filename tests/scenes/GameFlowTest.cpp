@@ -71,9 +71,9 @@ TEST_F(GameFlowTest, FromTheWelcomeScreenThroughAWinAndALoss) {
     // Level 1 from its button and the dialog's Play.
     PlayFromMap(1);
     EXPECT_EQ(Stored(Const::PREFS_CURRENT_LEVEL_ID), 1);
-    EXPECT_EQ(Manager()->Record()->levelId, 1);
+    ASSERT_EQ(PlayedLevelId(), 1);
     EXPECT_NE(backend.Audio().Music(), SharedObjects::Theme().name) << "a play-area track";
-    const LevelModel& level1 = *Manager()->Record();
+    const LevelModel& level1 = *Record();
     // Two stars: whatever the opening cascades scored, topped up to the two-star score.
     const int points = level1.score2Star - Goal()->CurrentScore();
     EXPECT_EQ(TextOf("Canvas/HUD/MovesBox/RemainingText"), std::to_string(level1.numMoves));
@@ -124,7 +124,7 @@ TEST_F(GameFlowTest, FromTheWelcomeScreenThroughAWinAndALoss) {
     ASSERT_TRUE(WaitForScene(Const::SCENE_LEVEL));
     Frames(1);
     Settle();
-    ASSERT_EQ(Manager()->Record()->levelId, 2);
+    ASSERT_EQ(PlayedLevelId(), 2);
 
     // A loss: every move used without the target score.
     backend.Audio().Clear();
@@ -144,7 +144,7 @@ TEST_F(GameFlowTest, FromTheWelcomeScreenThroughAWinAndALoss) {
     // Replay keeps level 2; Home from the level screen leads back to the welcome screen.
     Click(std::string(kOverlayBox) + "/ReplayButton");
     Frames(1);
-    EXPECT_EQ(Manager()->Record()->levelId, 2);
+    EXPECT_EQ(PlayedLevelId(), 2);
     Click("Canvas/BottomBar/HomeButton");
     Frames(1);
     EXPECT_EQ(engine().Scenes().ActiveName(), Const::SCENE_WELCOME);
@@ -162,7 +162,8 @@ TEST_F(GameFlowTest, ATimerLevelLostShowsTimeOut) {
     ASSERT_NE(timerLevel, 0);
     OpenLevel(timerLevel);
     EXPECT_EQ(TextOf("Canvas/HUD/MovesBox/RemainingSubtext"), "Remaining Time");
-    const int limit = Manager()->Record()->timeInSeconds;
+    ASSERT_NE(Record(), nullptr);
+    const int limit = Record()->timeInSeconds;
     Seconds(static_cast<float>(limit) + 0.5f);
     for (int i = 0; i < 600 && !Shown(kOverlay); ++i) Frames(1);
     ASSERT_TRUE(Shown(kOverlay));

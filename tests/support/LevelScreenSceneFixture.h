@@ -57,6 +57,10 @@ protected:
 
     LevelManager* Manager() { return engine().FindObjectOfType<LevelManager>(); }
     Level* Goal() { return Manager() ? Manager()->GetLevel() : nullptr; }
+    // The record the level screen plays, or null when no screen or record is there.
+    const LevelModel* Record() { return Manager() ? Manager()->Record() : nullptr; }
+    // Its level id, or -1: a test compares it without dereferencing a missing record.
+    int PlayedLevelId() { return Record() ? Record()->levelId : -1; }
     HUD* Hud() { return engine().FindObjectOfType<HUD>(); }
     Grid* grid() { return engine().FindObjectOfType<Grid>(); }
     GameOver* Overlay() { return engine().FindObjectOfType<GameOver>(); }
