@@ -2,14 +2,14 @@
 
 #include <string>
 
-// Where the game's data files are: the folder named by TIDEWELL_ASSETS when it is set
-// and not empty, else the installed data folder beside the program (an installed game),
-// else the source tree's assets folder the build was made from.
+// Where the game's data files are. The program sets the root when it starts, from what
+// its platform knows (a desktop program: platform/headless/DesktopAssets); until then it
+// is the assets folder of the source tree the build was made from.
 class AssetPaths {
 public:
     static std::string Root();
-    // The installed data folder found beside the running program; empty when there is none.
-    static const std::string& InstalledRoot();
+    // An empty root restores the build's own folder.
+    static void SetRoot(const std::string& root);
     // Root() joined with a relative path ("levels.json", "art/piece.svg").
     static std::string Resolve(const std::string& relative);
     // The level catalogue: the file given to SetLevelCatalogue, else Root()/levels.json.

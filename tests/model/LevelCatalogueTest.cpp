@@ -288,21 +288,4 @@ TEST(LevelCatalogueTest, ShippedCatalogueLoadsCleanAndIntroducesEachKindInTurn) 
                                                   LevelType::SEASHELL, LevelType::TIMER}));
 }
 
-TEST(AssetPathsTest, EnvironmentOverridesTheSourceTree) {
-    const char* before = std::getenv("TIDEWELL_ASSETS");
-    const std::string saved = before ? before : "";
-    setenv("TIDEWELL_ASSETS", "/data/tw", 1);
-    EXPECT_EQ(AssetPaths::LevelCatalogue(), "/data/tw/levels.json");
-    AssetPaths::SetLevelCatalogue("/tmp/other.json");
-    EXPECT_EQ(AssetPaths::LevelCatalogue(), "/tmp/other.json");
-    AssetPaths::SetLevelCatalogue("");
-    EXPECT_EQ(AssetPaths::Resolve("art"), "/data/tw/art");
-    setenv("TIDEWELL_ASSETS", "", 1);
-    EXPECT_EQ(AssetPaths::Root(), TIDEWELL_SOURCE_ASSETS);
-    if (before)
-        setenv("TIDEWELL_ASSETS", saved.c_str(), 1);
-    else
-        unsetenv("TIDEWELL_ASSETS");
-}
-
 }  // namespace
