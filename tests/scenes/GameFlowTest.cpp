@@ -72,6 +72,7 @@ TEST_F(GameFlowTest, FromTheWelcomeScreenThroughAWinAndALoss) {
     PlayFromMap(1);
     EXPECT_EQ(Stored(Const::PREFS_CURRENT_LEVEL_ID), 1);
     ASSERT_EQ(PlayedLevelId(), 1);
+    ASSERT_NE(Goal(), nullptr);
     EXPECT_NE(backend.Audio().Music(), SharedObjects::Theme().name) << "a play-area track";
     const LevelModel& level1 = *Record();
     // Two stars: whatever the opening cascades scored, topped up to the two-star score.
