@@ -49,6 +49,7 @@ public:
             Error("colorCount", "must be from 1 to 5, found " + std::to_string(m.colorCount));
         if (sizeOk && CheckLayoutShape()) {
             CheckLayoutCells();
+            CheckLineRoom();
             CheckReach();
             CheckGoalAgainstBoard();
         }
@@ -178,6 +179,25 @@ private:
         }
     }
 
+    // A line needs three cells side by side that can hold pieces; a board without them
+    // would only ever reshuffle.
+    void CheckLineRoom() {
+        const auto holds = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < m.xDim && y < m.yDim && CanHoldPiece(m.CellAt(x, y));
+        };
+        std::string cells;
+        int count = 0;
+        for (int y = 0; y < m.yDim; ++y)
+            for (int x = 0; x < m.xDim; ++x) {
+                if (!holds(x, y)) continue;
+                if ((holds(x + 1, y) && holds(x + 2, y)) || (holds(x, y + 1) && holds(x, y + 2))) return;
+                if (count++ < 6) cells += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        Error("initialPieces", "no three cells in a row or column can hold pieces, so no swap can ever make a line; "
+                               "the cells that hold pieces, at (x,y):" +
+                                   (count == 0 ? std::string(" none") : cells) + (count > 6 ? " ..." : ""));
+    }
+
     void CheckReach() {
         const auto reach = LevelValidator::ReachableCells(m);
         bool anySpawner = false;
@@ -254,6 +274,12 @@ private:
                                              std::to_string(m.colorCount) + " of Yellow, Pink, Blue, Green, Purple)");
                 if (glass.count <= 0)
                     Error("bubbleCount", where + "count must be above 0, found " + std::to_string(glass.count));
+                for (std::size_t j = 0; j < i; ++j)
+                    if (m.bubbleCount[j].colorType == glass.colorType) {
+                        Warning("bubbleCount", where + ToString(glass.colorType) + " is listed already (entry " +
+                                                   std::to_string(j + 1) + "): its glasses fill one after the other");
+                        break;
+                    }
             }
         if (m.type == LevelType::SEASHELL)
             for (std::size_t i = 0; i < m.seashellCount.size(); ++i) {
