@@ -116,6 +116,36 @@ private:
             m.score1Star > m.targetScore)
             Warning("score1Star", "above targetScore (" + std::to_string(m.targetScore) +
                                       "): a win below it earns no star and unlocks nothing");
+        const int least = LeastCollectionWin();
+        if (least > 0 && m.score1Star > least)
+            Warning("score1Star", "above the " + std::to_string(least) +
+                                      " points the goal itself scores: a win on the last move with no more "
+                                      "earns no star and unlocks nothing");
+    }
+
+    // What completing a collection or obstacle goal scores by itself (the pieces' own
+    // points, as the piece templates give them); 0 when the kind has a target instead.
+    int LeastCollectionWin() const {
+        constexpr int kNormal = 10, kLineClear = 20, kRainbow = 30, kIceBall = 20, kSeashell = 50;
+        int least = 0;
+        if (m.type == LevelType::BUBBLE)
+            for (const BubbleCount& glass : m.bubbleCount) least += kNormal * std::max(glass.count, 0);
+        if (m.type == LevelType::SEASHELL)
+            for (const SeashellCount& goal : m.seashellCount) least += kSeashell * std::max(goal.count, 0);
+        if (m.type != LevelType::OBSTACLE) return least;
+        bool iceBalls = false;
+        for (PieceType kind : m.obstacleTypes)
+            for (int x = 0; x < m.xDim; ++x)
+                for (int y = 0; y < m.yDim; ++y) {
+                    if (m.CellAt(x, y) != kind) continue;
+                    iceBalls = iceBalls || kind == PieceType::BUBBLE;
+                    least += kind == PieceType::BUBBLE                                      ? kIceBall
+                             : kind == PieceType::RAINBOW                                   ? kRainbow
+                             : kind == PieceType::ROW_CLEAR || kind == PieceType::COLUMN_CLEAR ? kLineClear
+                                                                                            : kNormal;
+                }
+        // An ice ball only goes when a piece beside it pops.
+        return iceBalls ? least + kNormal : least;
     }
 
     void CheckStars() {

@@ -257,10 +257,18 @@ TEST(LevelCatalogueTest, DoubtfulButPlayableLevelsLoadWithAWarning) {
         {"another kind's goal list with an unknown name",
          [](json& level) { level["bubbleCount"] = json::parse(R"([{"colorType": "Teal", "count": 2}])"); },
          {"bubbleCount: entry 1: colorType: unknown value \"Teal\" (a MOVES level does not use it: ignored)"}},
+        {"collection win without a star",
+         [](json& level) {
+             level["type"] = "BUBBLE";
+             level["bubbleCount"] = json::parse(R"([{"colorType": "Blue", "count": 5}])");
+         },
+         {"score1Star: above the 50 points the goal itself scores: a win on the last move with no more earns no "
+          "star and unlocks nothing"}},
         {"one colour in two glasses",
          [](json& level) {
              level["type"] = "BUBBLE";
              level["bubbleCount"] = json::parse(R"([{"colorType": "Pink", "count": 3}, {"colorType": "Pink", "count": 2}])");
+             level["score1Star"] = 50;
          },
          {"bubbleCount: entry 2: Pink is listed already (entry 1): its glasses fill one after the other"}},
     };
