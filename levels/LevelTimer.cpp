@@ -36,6 +36,11 @@ void LevelTimer::Update() {
     timeOut = true;
 }
 
+void LevelTimer::OnPieceCleared(GamePiece* piece) {
+    Level::OnPieceCleared(piece);
+    if (timeOut && !IsWin() && currentScore >= targetScore) GameWin();
+}
+
 void LevelTimer::ShowRemainingText(const std::string& text) {
     remainingDisplay = text;
     if (LevelDisplay* h = hud.Get()) h->SetRemainingText(text);
