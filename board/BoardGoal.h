@@ -19,6 +19,8 @@ public:
     virtual void OnPieceCleared(GamePiece* piece) = 0;
     // The board came to rest after a decision: the goal may now report it.
     virtual void GameOver() = 0;
+    // The board cannot go on (it never settles, or never offers a move): the level is lost.
+    virtual void GameLose() = 0;
 
     // Whether seashells are still waiting to be released onto the board.
     virtual bool WantsSeashell() const { return false; }

@@ -185,7 +185,7 @@ void Grid::ReportGameOverIfDue() {
 void Grid::GiveUp(const std::string& why) {
     if (gameOver) return;
     Log::Error("Grid: " + why + "; the level ends as lost");
-    if (Level* goal = level.Get())
+    if (BoardGoal* goal = level.Get())
         goal->GameLose();
     else
         GameOver();

@@ -27,7 +27,7 @@ public:
     bool IsWin() const { return isWin; }
 
     virtual void GameWin();
-    virtual void GameLose();
+    void GameLose() override;
     void OnMove() override;
     // Adds the piece's score; null is ignored.
     void OnPieceCleared(GamePiece* piece) override;
