@@ -12,6 +12,7 @@
 #include "levels/LevelManager.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Button.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HorizontalLayoutGroup.h"
@@ -20,11 +21,14 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
+#include "scenes/LevelScreenLayout.h"
 #include "scenes/PieceTemplates.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/SelectionDialogLayout.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -279,4 +283,34 @@ void LevelScreenScene::Build(Engine&) {
 
     SelectionDialogLayout::Parts dialog = SelectionDialogLayout::Build(c, db);
     UI::Attach(*dialog.playButton->GetComponent<Button>(), UI::Bind(dialog.dialog, &LevelSelectionDialog::PlayClick, "LevelSelectionDialog.PlayClick"));
+
+    auto child = [&c](const std::string& path) -> GameObject* {
+        Transform* t = &c;
+        for (std::size_t from = 0; t && from <= path.size();) {
+            const std::size_t to = std::min(path.find('/', from), path.size());
+            t = t->Find(path.substr(from, to - from));
+            from = to + 1;
+        }
+        return t ? t->GetGameObject() : nullptr;
+    };
+    LevelScreenLayout::Parts parts;
+    parts.canvas = canvas->GetComponent<Canvas>();
+    parts.hud = hudObject;
+    parts.movesBox = child("HUD/MovesBox");
+    parts.scoreBox = child("HUD/ScoreBox");
+    parts.pauseButton = child("HUD/PauseButton");
+    parts.goalPanel = child("GoalPanel");
+    parts.bottomBar = child("BottomBar");
+    parts.gameOverRoot = child("GameOverOverlay/GameOverScreen");
+    parts.pauseRoot = child("PauseDialog/PauseScreen");
+    parts.dialogRoot = dialog.root;
+    parts.replayButton = child("GameOverOverlay/GameOverScreen/Box/ReplayButton");
+    parts.doneButton = child("GameOverOverlay/GameOverScreen/Box/DoneButton");
+    parts.nextButton = child("GameOverOverlay/GameOverScreen/Box/NextButton");
+    parts.grid = grid;
+    parts.background = background;
+    auto* fit = canvas->AddComponent<ScreenFit>();
+    fit->canvas = parts.canvas;
+    fit->layout = [parts](const ScreenFit::Shape& shape) { LevelScreenLayout::Fit(parts, shape); };
+    fit->state = [parts] { return LevelScreenLayout::State(parts); };
 }

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -579,13 +580,28 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 
 void SdlBackend::WriteUiReport() {
     // Where a player would press: buttons that a press would reach, the labels, and the
-    // pieces, in window units (what xdotool clicks). Written when it changes.
+    // pieces and board cells, in window units (what xdotool clicks), each with its box
+    // as drawn (cut by the masks above it). Written when it changes.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     const float sx = static_cast<float>(ww) / static_cast<float>(pixelWidth);
     const float sy = static_cast<float>(wh) / static_cast<float>(pixelHeight);
+    // A screen-pixel box as window units, top-left origin.
+    auto box = [&](const Rect& r) {
+        std::ostringstream b;
+        b << ",\"left\":" << std::lround(r.x * sx) << ",\"top\":" << std::lround((static_cast<float>(pixelHeight) - r.yMax()) * sy)
+          << ",\"w\":" << std::lround(r.width * sx) << ",\"h\":" << std::lround(r.height * sy);
+        return b.str();
+    };
+    std::map<const GameObject*, Rect> drawn;
+    Canvas::Walk([&](const UiNode& node) {
+        const Vector2 canvasSize = node.canvas->Size();
+        const bool masked = node.clip.x > 0 || node.clip.y > 0 || node.clip.xMax() < canvasSize.x || node.clip.yMax() < canvasSize.y;
+        drawn[node.object] = node.canvas->CanvasToScreen(masked ? Rect::Intersect(node.rect, node.clip) : node.rect);
+    });
     std::ostringstream out;
-    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"buttons\":[";
+    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"screen\":{\"w\":" << ww << ",\"h\":" << wh
+        << "},\"buttons\":[";
     bool first = true;
     std::vector<Button*> buttons;
     std::vector<Vector2> centres;
@@ -600,31 +616,42 @@ void SdlBackend::WriteUiReport() {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (reached[i] != buttons[i]) continue;
         const Vector2 centre = centres[i];
+        const auto seen = drawn.find(&buttons[i]->Object());
         out << (first ? "" : ",") << "{\"name\":" << JsonText(buttons[i]->Object().name) << ",\"x\":"
             << std::lround(centre.x * sx) << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - centre.y) * sy)
-            << "}";
+            << (seen != drawn.end() ? box(seen->second) : "") << "}";
         first = false;
     }
     out << "],\"texts\":[";
     first = true;
     for (Text* label : engine->FindObjectsOfType<Text>()) {
         if (!label->Enabled() || label->text.empty()) continue;
+        const auto seen = drawn.find(&label->Object());
         out << (first ? "" : ",") << "{\"name\":" << JsonText(label->Object().name)
-            << ",\"text\":" << JsonText(label->text) << "}";
+            << ",\"text\":" << JsonText(label->text) << (seen != drawn.end() ? box(seen->second) : "") << "}";
         first = false;
     }
     out << "],\"pieces\":[";
     first = true;
+    std::ostringstream cells;
+    bool firstCell = true;
     if (const Camera* camera = Camera::Main()) {
+        const float ppu = static_cast<float>(pixelHeight) / (2 * camera->orthographicSize);
         for (const DrawItem& item : DrawList::Collect()) {
-            if (item.kind != DrawKind::Sprite || item.sprite.rfind("piece_", 0) != 0) continue;
+            if (item.kind != DrawKind::Sprite) continue;
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
+            if (item.sprite.rfind("tile_background", 0) == 0) {
+                const float w = std::fabs(item.worldSize.x) * ppu, h = std::fabs(item.worldSize.y) * ppu;
+                cells << (firstCell ? "" : ",") << "{" << box({s.x - w * 0.5f, s.y - h * 0.5f, w, h}).substr(1) << "}";
+                firstCell = false;
+            }
+            if (item.sprite.rfind("piece_", 0) != 0) continue;
             out << (first ? "" : ",") << "{\"sprite\":" << JsonText(item.sprite) << ",\"x\":" << std::lround(s.x * sx)
                 << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - s.y) * sy) << "}";
             first = false;
         }
     }
-    out << "]}";
+    out << "],\"cells\":[" << cells.str() << "]}";
     std::string line = out.str();
     if (line == lastUiReport) return;
     lastUiReport = line;
