@@ -23,6 +23,7 @@
 #include "platform/core/Text.h"
 #include "scenes/LevelScreenLayout.h"
 #include "scenes/PieceTemplates.h"
+#include "scenes/BackNavigation.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/SelectionDialogLayout.h"
 #include "scenes/SharedObjects.h"
@@ -313,4 +314,9 @@ void LevelScreenScene::Build(Engine&) {
     fit->canvas = parts.canvas;
     fit->layout = [parts](const ScreenFit::Shape& shape) { LevelScreenLayout::Fit(parts, shape); };
     fit->state = [parts] { return LevelScreenLayout::State(parts); };
+    canvas->AddComponent<BackNavigation>()->steps = {
+        {dialog.root, false, UI::Bind(dialog.dialog, &LevelSelectionDialog::CloseClick, "").run},
+        {parts.gameOverRoot, false, UI::Bind(hud->gameOver.Get(), &GameOver::OnDoneClick, "").run},
+        {parts.pauseRoot, false, UI::Bind(pause, &GamePause::OnPlayClick, "").run},
+        {{}, true, UI::Bind(pause, &GamePause::OnPauseClick, "").run}};
 }

@@ -14,6 +14,7 @@
 #include "platform/core/ScrollRect.h"
 #include "platform/core/Text.h"
 #include "platform/core/VerticalLayoutGroup.h"
+#include "scenes/BackNavigation.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/SelectionDialogLayout.h"
 #include "scenes/SharedObjects.h"
@@ -136,6 +137,9 @@ void LevelSelectionScene::BuildWith(LevelDatabasePtr db) {
     fit->canvas = canvas->GetComponent<Canvas>();
     fit->layout = [parts](const ScreenFit::Shape& shape) { FitMap(parts, shape); };
     // The items appear in the map's first frame: they are fitted then too.
+    canvas->AddComponent<BackNavigation>()->steps = {
+        {dialog.root, false, UI::Bind(dialog.dialog, &LevelSelectionDialog::CloseClick, "").run},
+        {{}, true, UI::Bind(map, &LevelMap::BackClick, "").run}};
     fit->state = [parts] { return parts.content ? static_cast<int>(parts.content->GetTransform().Children().size()) : 0; };
 
     SharedObjects::AdMobObject();

@@ -1,12 +1,14 @@
 #include "scenes/WelcomeScreenScene.h"
 
 #include "front_end/WelcomScreenUiManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
 #include "platform/core/Text.h"
+#include "scenes/BackNavigation.h"
 #include "scenes/ScreenFit.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
@@ -75,6 +77,8 @@ void WelcomeScreenScene::Build(Engine&) {
     auto* fit = canvas->AddComponent<ScreenFit>();
     fit->canvas = canvas->GetComponent<Canvas>();
     fit->layout = [parts](const ScreenFit::Shape& shape) { FitWelcome(parts, shape); };
+    // Back from the first screen leaves the game, as a phone's home screen expects.
+    canvas->AddComponent<BackNavigation>()->steps = {{{}, true, [] { Application::Quit(); }}};
 
     // The banner sits below the buttons, in the bottom 200 units kept free for it.
     SharedObjects::AdMobObject();

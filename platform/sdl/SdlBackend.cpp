@@ -117,6 +117,8 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     startSeconds = Now();
     // A touch also arrives as a mouse event; it is counted once, as a touch.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A phone's back action reaches the game as a key rather than ending it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError();
@@ -293,6 +295,11 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         if (replaying || event.motion.which == SDL_TOUCH_MOUSEID) break;
         if (WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y))
             Feed(Kind::Move, x, y);
+        break;
+    case SDL_KEYDOWN:
+        // Escape on a desktop, the back button or gesture on a phone: one screen back.
+        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            engine->Keys().Press(Key::Back);
         break;
     case SDL_MOUSEWHEEL:
         if (replaying || event.wheel.which == SDL_TOUCH_MOUSEID || !pointer.HasPosition()) break;
