@@ -42,8 +42,8 @@ constexpr float kHudHeight = 300;
 constexpr float kProgressWidth = 560;
 constexpr float kProgressHeight = 80;
 constexpr float kBottomBarHeight = 170;
-// Board centre a little below the screen centre, clear of the HUD bar (in the board's
-// own units: the grid scales its position by the cell spacing).
+// The board's place in the world (in its own units: the grid scales its position by the
+// cell spacing); the screen's layout points the camera at it, wherever it is.
 constexpr float kGridY = -0.5f;
 // Covers the 5.12 view of a 3:4 screen; the HUD scales it by 1.25 for the 6.4 view.
 constexpr float kBackgroundWidth = 7.68f;
