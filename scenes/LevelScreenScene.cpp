@@ -29,7 +29,6 @@
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -285,15 +284,7 @@ void LevelScreenScene::Build(Engine&) {
     SelectionDialogLayout::Parts dialog = SelectionDialogLayout::Build(c, db);
     UI::Attach(*dialog.playButton->GetComponent<Button>(), UI::Bind(dialog.dialog, &LevelSelectionDialog::PlayClick, "LevelSelectionDialog.PlayClick"));
 
-    auto child = [&c](const std::string& path) -> GameObject* {
-        Transform* t = &c;
-        for (std::size_t from = 0; t && from <= path.size();) {
-            const std::size_t to = std::min(path.find('/', from), path.size());
-            t = t->Find(path.substr(from, to - from));
-            from = to + 1;
-        }
-        return t ? t->GetGameObject() : nullptr;
-    };
+    auto child = [canvas](const std::string& path) { return canvas->FindChild(path); };
     LevelScreenLayout::Parts parts;
     parts.canvas = canvas->GetComponent<Canvas>();
     parts.hud = hudObject;

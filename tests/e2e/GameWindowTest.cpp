@@ -588,8 +588,8 @@ protected:
     }
 };
 
-// Every screen at a tall phone's and a landscape window's shape: welcome, map, level
-// dialog, level, pause and the loss overlay; then the running level resized.
+// Every screen at each shape: welcome, map, level dialog, level, pause and the loss
+// overlay; then the running level resized to 800 x 600.
 TEST_P(ScreenShapeTest, EveryScreenStaysOnTheWindowAndOffTheBoard) {
     const fs::path data = work / "data";
     fs::create_directories(data);
@@ -640,7 +640,8 @@ TEST_P(ScreenShapeTest, EveryScreenStaysOnTheWindowAndOffTheBoard) {
     EXPECT_TRUE(game.Wait(10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest, ::testing::Values("540x1170", "1280x720"),
+// 19.5:9 (today's phones), 9:21, 9:16, 3:4 and 16:9.
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest, ::testing::Values("540x1170", "540x1260", "540x960", "600x800", "1280x720"),
                          [](const auto& info) { return "size_" + info.param; });
 
 TEST_F(GameWindowTest, ScreenshotOptionSavesTheWindowAndQuits) {
