@@ -254,6 +254,7 @@ void SdlBackend::Feed(RecordedPointerEvent::Kind kind, float x, float y, float s
     case RecordedPointerEvent::Kind::Move: pointer.Move(at); break;
     case RecordedPointerEvent::Kind::Release: pointer.Release(at); break;
     case RecordedPointerEvent::Kind::Scroll: pointer.Scroll(at, steps); break;
+    case RecordedPointerEvent::Kind::Back: engine->Keys().Press(Key::Back); break;
     }
     // The next step's pointer phase handles it.
     recording.Pointer({FramesStepped() + 1, kind, x, y, steps});
@@ -298,8 +299,9 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
         // Escape on a desktop, the back button or gesture on a phone: one screen back.
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            engine->Keys().Press(Key::Back);
+        if (!replaying && !event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            Feed(Kind::Back, 0, 0);
         break;
     case SDL_MOUSEWHEEL:
         if (replaying || event.wheel.which == SDL_TOUCH_MOUSEID || !pointer.HasPosition()) break;

@@ -636,6 +636,9 @@ TEST_P(ScreenShapeTest, EveryScreenStaysOnTheWindowAndOffTheBoard) {
         return j["scene"] == "LevelScreen" && j["screen"]["w"] == 800 && j["screen"]["h"] == 600 && j["cells"].size() >= 25;
     });
     EXPECT_NE(resized["cells"][0], cellBefore) << "the board was not refitted";
+    // Escape is the back key: it pauses the level in play.
+    ASSERT_EQ(Tool({"key", "--window", window, "Escape"}), 0);
+    Checked("the pause dialog opened by Escape", scene("LevelScreen", "ResumeButton"));
     game.Signal(SIGTERM);
     EXPECT_TRUE(game.Wait(10));
 }
