@@ -70,7 +70,7 @@ void BuildHudBar(HUD& hud, GamePause& pause) {
     Transform& m = moves->GetTransform();
     hud.remainingText = UI::MakeText(m, "RemainingText", "0", 96, UI::kTop, {220, 130}, {0, -25}, kInk,
                                      TextAnchor::MiddleCenter, true);
-    hud.remainingSubtext = UI::MakeText(m, "RemainingSubtext", "Remaining Moves", 26, UI::kBottom, {236, 70},
+    hud.remainingSubtext = UI::MakeText(m, "RemainingSubtext", "Remaining Moves", 26, UI::kBottom, {212, 70},
                                         {0, 20}, kInk);
 
     GameObject* score = UI::Node(b, "ScoreBox", UI::kTopLeft, {kProgressWidth, 260}, {300, -20});
