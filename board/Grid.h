@@ -1,9 +1,10 @@
 #pragma once
 
+#include "board/BoardGoal.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
-#include "board/PieceType.h"
-#include "pieces/ColorType.h"
+#include "model/PieceType.h"
+#include "model/ColorType.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
@@ -19,8 +20,6 @@
 #include <string>
 #include <vector>
 
-class Level;
-class LevelSeashells;
 struct InitialPieceColumnModel;
 
 // The board: a rectangle of cells, each holding exactly one piece object (free cells
@@ -39,7 +38,8 @@ public:
     // Seconds of one fill step and of every glide between cells (scene setting).
     float fillTime = 0.1f;
     int colorCount = 5;
-    Ref<Level> level;
+    // The level's goal: hears of moves, clears and the settled board.
+    Ref<BoardGoal> level;
 
     // Scene settings.
     std::vector<PiecePrefab> piecePrefabs;
@@ -66,7 +66,7 @@ public:
     // The last hint found; empty until a search finds one.
     std::vector<Ref<GamePiece>> hintList;
     std::vector<ColorType> uniqueColorList;
-    float hintTime = 4.0f;
+    float hintTime = kHintDelay;
     bool isShowingHideAnimation = true;
     bool isGameOver = false;
     int spawnCount = 0;
@@ -74,15 +74,25 @@ public:
     // is not reported while one of them can still complete the goal.
     std::vector<Ref<GameObject>> flyingSeashells;
     bool isNextMatch = true;
+    // A board that reshuffles this often in a row without finding a move has none to
+    // offer: the level is lost.
+    int maxReshufflesInARow = 30;
     std::array<std::string, 20> colorMatchPatterns;
 
+    // Seconds without a move before the hint shows.
     static constexpr float kHintDelay = 4.0f;
+    // A match of exactly kLineClearerMatch leaves a row or column clearer; one of
+    // kRainbowMatch or more leaves a rainbow.
+    static constexpr std::size_t kLineClearerMatch = 4;
+    static constexpr std::size_t kRainbowMatch = 5;
     static constexpr float kCellSpacing = 0.75f;
     static constexpr float kSeashellFlightTime = 0.7f;
     static constexpr float kParticleFlightTime = 0.2f;
     // Every this many spawns (at remainder kSeashellSpawnSlot) a seashell comes instead.
     static constexpr int kSeashellSpawnPeriod = 30;
     static constexpr int kSeashellSpawnSlot = 29;
+    // A fill that keeps making matches this many rounds never settles: the level is lost.
+    static constexpr int kMaxCascadeRounds = 100;
 
     // Board model.
     Vector2 GetWorldPosition(int x, int y) const;
@@ -92,6 +102,9 @@ public:
     GamePiece* PieceAt(int x, int y) const;
     // True while a player may press and enter pieces.
     bool InputAccepted() const { return isNextMatch && !needsRefill; }
+    // Nothing moves pieces between cells: no fill, no valid swap being resolved, no
+    // refused swap whose pieces are still out of their cells.
+    bool Settled() const { return InputAccepted() && !refusedSwapOut; }
 
     void Awake() override;
     void Update() override;
@@ -147,13 +160,14 @@ private:
 
     bool ShieldedFromAbove(int column, int fromRow) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
-    LevelSeashells* SeashellGoal() const;
     int DealtColorCount();
     ColorType DealColor();
     Vector3 SeashellExitPoint(int x);
     void NotifyGameOver();
     bool SeashellsInFlight();
     void ReportGameOverIfDue();
+    // Ends a level the board cannot go on with (logged); a decided level stays decided.
+    void GiveUp(const std::string& why);
 
     bool Qualifies(int x, int y, ColorType color) const;
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
@@ -171,7 +185,16 @@ private:
     void ResolveSwap(GamePiece* piece1, GamePiece* piece2);
     void FireRainbow(GamePiece* rainbow, GamePiece* partner);
 
+    // The hint search reads the board over many frames: it runs only on a settled board.
+    void RestartHintSearch();
+    void StopHintSearch();
+
     std::set<std::string> reported;
+    SequenceHandle hintSearch;
+    int reshufflesInARow = 0;
+    // A refused swap holds its pieces in each other's cells until it swaps them back; a
+    // swap entered meanwhile waits for that, or it would be judged on a board about to change.
+    bool refusedSwapOut = false;
     // Reused by the searches so that they allocate only for what they return.
     mutable PieceList matchLine;
     mutable PieceList matchCrossing;

@@ -1,12 +1,11 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "front_end/Audio.h"
-#include "levels/Level.h"
-#include "pieces/ClearColorPiece.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
+#include "model/Audio.h"
+#include "board/ClearColorPiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -62,6 +61,10 @@ bool Grid::IsValidSwap(GamePiece* piece1, GamePiece* piece2) const {
 Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
     const float wait = fillTime;
     if (gameOver) co_return;
+    // A refused swap still holds its pieces in each other's cells and is about to swap
+    // them back: this swap is judged on the board as it is once they are back.
+    while (refusedSwapOut) co_await NextFrame();
+    if (gameOver || !InputAccepted()) co_return;
     HideHintAnimation();
     if (Audio* audio = Audio::Instance()) audio->BubbleSwipe();
 
@@ -72,12 +75,20 @@ Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
         Log::Warning("Grid: a swapped piece is no longer on the board; swap ignored");
         co_return;
     }
+    if (!IsAdjacent(p1, p2)) {
+        // A piece of the refused swap went back to its cell, away from its new partner.
+        pressedPiece.Reset();
+        enteredPiece.Reset();
+        co_return;
+    }
 
+    StopHintSearch();
     ExchangeCells(p1, p2);
     const bool valid = IsValidSwap(p1, p2);
     if (valid) {
         isNextMatch = false;
     } else {
+        refusedSwapOut = true;
         pressedPiece.Reset();
         enteredPiece.Reset();
     }
@@ -97,9 +108,12 @@ Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
     } else {
         Log::Warning("Grid: a swapped piece left its cell during the swap; not swapping back");
     }
+    refusedSwapOut = false;
     co_await Wait(wait);
     isShowingHideAnimation = false;
     hintTime = kHintDelay;
+    // The swap stopped the search; a board at rest again needs its hint.
+    if (Settled()) RestartHintSearch();
 }
 
 void Grid::ResolveSwap(GamePiece* piece1, GamePiece* piece2) {
@@ -116,7 +130,7 @@ void Grid::ResolveSwap(GamePiece* piece1, GamePiece* piece2) {
     FireRainbow(piece2, piece1);
 
     ClearAllValidMatches();
-    if (Level* goal = level.Get()) goal->OnMove();
+    if (BoardGoal* goal = level.Get()) goal->OnMove();
     StartSequence(Fill());
 }
 

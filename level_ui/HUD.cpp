@@ -1,9 +1,11 @@
 #include "level_ui/HUD.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
+#include "model/Prefs.h"
 #include "level_ui/GameOver.h"
+#include "level_ui/StarMarks.h"
 #include "level_ui/Target.h"
 #include "level_ui/TargetGlass.h"
 #include "levels/Level.h"
@@ -16,10 +18,10 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr float kNarrowAspect = 0.65f;
 constexpr float kWideViewSize = 5.12f;
 constexpr float kNarrowViewSize = 6.4f;
@@ -57,10 +59,12 @@ void HUD::FitCamera() {
 void HUD::PlaceStars() {
     Level* goal = level.Get();
     if (!goal || goal->score3Star == 0) return;  // nothing to scale the marks by
-    const float w = ProgressWidth(progress) - 20.0f;
     const float third = static_cast<float>(goal->score3Star);
-    const float xs[3] = {w * static_cast<float>(goal->score1Star) / third,
-                         w * static_cast<float>(goal->score2Star) / third, w};
+    RectTransform* first = stars.empty() ? nullptr : RectOf(stars[0]);
+    const float starSize = first ? first->sizeDelta.x : 0.0f;
+    const std::array<float, 3> xs = StarMarks::Centres(
+        {static_cast<float>(goal->score1Star) / third, static_cast<float>(goal->score2Star) / third, 1.0f},
+        ProgressWidth(progress), starSize);
     for (std::size_t i = 0; i < stars.size() && i < 3; ++i)
         if (RectTransform* rect = RectOf(stars[i])) rect->anchoredPosition = Vector2(xs[i], -45.0f);
 }
@@ -81,7 +85,7 @@ void HUD::SetScore(int score) {
         count = 3;
 
     for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? Palette::kStarEarned : Color::White();
 
     if (RectTransform* rect = RectOf(progress)) {
         const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;
@@ -100,8 +104,14 @@ void HUD::SetTarget(const std::vector<BubbleCount>& targetList) {
     if (TargetGlass* panel = TargetGlass::Instance()) panel->AddAll(targetList);
 }
 
+void HUD::BindLevel(Level* goal) { level = goal; }
+
 void HUD::SetRemaining(int remaining) {
     if (remainingText) remainingText->text = std::to_string(remaining);
+}
+
+void HUD::SetRemainingText(const std::string& text) {
+    if (remainingText) remainingText->text = text;
 }
 
 void HUD::SetLevelType(LevelType type) {
@@ -122,6 +132,13 @@ void HUD::SetLevelType(LevelType type) {
 }
 
 void HUD::OnGameWin(int score) {
+    // Below the first star nothing is stored and nothing unlocks: no "Level Complete!"
+    // and no Next into a level that is still locked.
+    if (starIdx < 1) {
+        if (Audio* audio = Audio::Instance()) audio->LevelFail();
+        if (gameOver) gameOver->ShowLose("No star earned");
+        return;
+    }
     saveScore(score);
     if (gameOver) gameOver->ShowWin(score, starIdx);
 }

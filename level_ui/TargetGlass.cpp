@@ -1,7 +1,7 @@
 #include "level_ui/TargetGlass.h"
 
 #include "levels/LevelBubble.h"
-#include "pieces/Inventory.h"
+#include "board/Inventory.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +11,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 Ref<TargetGlass> TargetGlass::instance;
@@ -41,7 +42,10 @@ int Left(const std::vector<BubbleCount>& list, ColorType color) {
 
 TargetGlass* TargetGlass::Instance() { return instance.Get(); }
 
-void TargetGlass::Awake() { instance = this; }
+void TargetGlass::Awake() {
+    instance = this;
+    Register(this);
+}
 
 void TargetGlass::Start() {
     GameObject* levelObject = Engine::Get().FindWithTag("Level");
@@ -57,10 +61,16 @@ void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
     const std::vector<Transform*> old = parent.Children();
     for (Transform* child : old) Engine::Get().Destroy(child->GetGameObject());
 
+    // The list counts what is left of a colour over all its entries; what has been
+    // collected fills the entries of that colour in order, each up to its own count.
+    std::map<ColorType, int> collected;
+    for (const BubbleCount& item : level->bubbleCount) collected[item.colorType] += std::max(item.count, 0);
+    for (auto& [color, total] : collected) total = std::max(total - Left(list, color), 0);
+
     for (const BubbleCount& item : level->bubbleCount) {
         GameObject* entry = Engine::Get().Instantiate(targetItemPrefab);
-        const int left = Left(list, item.colorType);
-        const int filled = item.count - left;
+        const int filled = std::clamp(collected[item.colorType], 0, std::max(item.count, 0));
+        collected[item.colorType] -= filled;
         auto* glass = entry->GetComponent<TargetGlassScript>();
         const std::vector<Sprite>* pictures = GlassPictures(item.colorType);
         if (glass && item.count > 0) {

@@ -1,8 +1,6 @@
 #include "levels/LevelTimer.h"
 
-#include "level_ui/HUD.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Text.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -48,9 +46,12 @@ double LevelTimer::UpdateDue() const {
     return Engine::Get().GameTime() + std::max(0.0, left - std::floor(left));
 }
 
+void LevelTimer::OnPieceCleared(GamePiece* piece) {
+    Level::OnPieceCleared(piece);
+    if (timeOut && !IsWin() && currentScore >= targetScore) GameWin();
+}
+
 void LevelTimer::ShowRemainingText(const std::string& text) {
     remainingDisplay = text;
-    HUD* h = hud.Get();
-    if (!h) return;
-    if (Text* label = h->remainingText.Get()) label->text = text;
+    if (LevelDisplay* h = hud.Get()) h->SetRemainingText(text);
 }

@@ -2,13 +2,13 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "front_end/Const.h"
+#include "model/Const.h"
 #include "level_ui/HUD.h"
 #include "levels/Level.h"
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "levels/LevelManager.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ColorPiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/PieceTemplates.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ public:
         grid = gridObject->AddComponent<Grid>();
         grid->piecePrefabs = PieceTemplates::BoardPrefabs();
         grid->backgroundPrefab = PieceTemplates::Background();
+        // The goals are driven by hand here, on boards too small to ever offer a move.
+        grid->maxReshufflesInARow = std::numeric_limits<int>::max();
         engine.EndConstruction();
     }
 
