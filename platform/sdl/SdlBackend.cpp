@@ -476,7 +476,9 @@ int SdlBackend::Run() {
             if (wake == std::numeric_limits<double>::infinity()) {
                 got = SDL_WaitEvent(&event) != 0;
             } else if (wake > now) {
-                got = SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil((wake - now) * 1000)))) != 0;
+                // An hour at most: the milliseconds must fit an int.
+                const double seconds = std::min(wake - now, 3600.0);
+                got = SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(seconds * 1000)))) != 0;
             }
             if (got) {
                 if (slept) {
