@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     Engine engine;
     SdlBackend backend(sdl);
     if (!backend.Start(engine, error)) return Fail(error);
+    if (Settings::Current() && Settings::Current()->ReadOnly())
+        std::cerr << "tidewell: the game is already running on the data folder " << backend.DataDir()
+                  << "; this copy opens it read-only and stores no progress\n";
     backend.currentLevelId = [] {
         Settings* store = Settings::Current();
         return store ? store->GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1) : 1;
