@@ -1,5 +1,6 @@
 #include "board/Grid.h"
 #include "platform/core/InputRecording.h"
+#include "platform/core/Settings.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimCellCode.h"
 #include "tools/sim/SimCli.h"
@@ -190,6 +191,9 @@ TEST(SimCli, ABadCommandLineNamesItsProblemOnStderrAndExits2) {
         {{"play", "--level", "77"}, "no level \"77\" in the catalogue"},
         {{"play", "--scene", "Nowhere"}, "no scene named \"Nowhere\""},
         {{"play", "--script", "/nonexistent/script.jsonl"}, "cannot open script"},
+        {{"play", "--script", "/tmp"}, "cannot open script: /tmp: is a folder"},
+        {{"--data-dir", "/dev/null", "play"}, "--data-dir /dev/null is not a folder"},
+        {{"bot", "--level", "1", "--games", "1", "--think", "1e9"}, "--think needs a number of seconds from 0 to 60"},
         {{"replay"}, "replay needs the recorded FILE"},
     };
     for (const auto& c : cases) {
@@ -281,10 +285,60 @@ TEST(SimReplay, PlaysARecordedSessionBackTheSameWayEveryTime) {
         EXPECT_NE(run.err.find(catalogue), std::string::npos) << run.err;
     }
 
-    std::ofstream(path) << "{\"type\":\"start\"}\n";
-    CliRun broken = RunCli({"replay", path});
-    EXPECT_EQ(broken.code, 1);
-    EXPECT_NE(broken.err.find("session.jsonl:1"), std::string::npos) << broken.err;
+    // A damaged recording is refused with its line, never thrown out of the reader.
+    for (const char* start : {"{\"type\":\"start\"}", "{\"type\":\"start\",\"seed\":1,\"pixels\":[0,0],\"current_level_id\":\"2\"}",
+                              "{\"type\":\"start\",\"seed\":1,\"pixels\":[0,0],\"levels\":3}"}) {
+        std::ofstream(path) << start << "\n";
+        CliRun broken = RunCli({"replay", path});
+        EXPECT_EQ(broken.code, 1) << start;
+        EXPECT_NE(broken.err.find("session.jsonl:1: the start line"), std::string::npos) << broken.err;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A replay starts from the recording's settings: a player's folder given with --data-dir
+// is left alone unless the flag asks for it in so many words, and both say so.
+TEST(SimReplay, WritesIntoTheDataFolderOnlyWhenTheFlagSaysSo) {
+    const auto folder = std::filesystem::temp_directory_path() / "tidewell-sim-replay-folder";
+    std::filesystem::remove_all(folder);
+    const std::string data = (folder / "data").string();
+    const std::string path = (folder / "old.jsonl").string();
+    std::filesystem::create_directories(data);
+    {
+        Settings player(data);
+        ASSERT_TRUE(player.SetInt("last_comp_level_id", 9));
+        RecordedSession start;
+        start.settings = {{"last_comp_level_id", 1}};
+        InputRecording recording;
+        ASSERT_TRUE(recording.Open(path, start, "test"));
+        recording.Close(3);
+    }
+    CliRun run = RunCli({"--data-dir", data, "replay", path});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("the replay plays in a temporary folder; " + data + " is left as it is"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Settings(data).GetInt("last_comp_level_id"), 9);
+
+    run = RunCli({"--data-dir", data, "replay", path, "--replay-into-data-dir"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("the replay stores the recording's settings in " + data), std::string::npos) << run.err;
+    EXPECT_EQ(Settings(data).GetInt("last_comp_level_id"), 1);
+    std::filesystem::remove_all(folder);
+}
+
+// Stored keys may hold any bytes; the state line escapes what JSON cannot carry.
+TEST(SimCli, AStoredKeyThatIsNotUtf8IsEscapedInTheStateLine) {
+    const auto folder = std::filesystem::temp_directory_path() / "tidewell-sim-odd-key";
+    std::filesystem::remove_all(folder);
+    {
+        Settings store(folder.string());
+        ASSERT_TRUE(store.SetInt("bad\xff\x1b[31m", 4));
+    }
+    const CliRun run = RunCli({"--data-dir", folder.string(), "play"}, "{\"do\":\"state\"}\n");
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::vector<json> lines = StateLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["settings"]["bad\\xff\\x1b[31m"], 4) << run.out;
     std::filesystem::remove_all(folder);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScrollRect.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Text.h"
 #include "scenes/SceneList.h"
@@ -411,7 +412,8 @@ ordered_json SimSession::State() {
     if (!map.is_null()) state["scroll"] = map["scroll"];
     state["pause"] = PauseOpen();
     ordered_json settings = ordered_json::object();
-    for (const auto& [key, value] : Settings::Current()->All()) settings[key] = value;
+    // Keys may hold any bytes; JSON holds only UTF-8.
+    for (const auto& [key, value] : Settings::Current()->All()) settings[PrintableText::Escape(key)] = value;
     state["settings"] = settings;
     state["log"] = logLines;
     state["sounds"] = TakeSounds();
