@@ -24,7 +24,7 @@ constexpr int kScrollFromLevel = 3;
 }  // namespace
 
 void LevelMap::Start() {
-    lastCompLevelId = Prefs::GetInt(Const::PREFS_LAST_COMP_ID, 0);
+    lastCompLevelId = Prefs::LastCompletedLevel();
     PublishLevel();
 }
 
@@ -56,7 +56,7 @@ void LevelMap::PublishLevel() {
             } else if (item->image) {
                 item->image->material = grayScale;
             }
-            const int stars = Prefs::GetInt(Const::LevelStarKey(record.levelId), 0);
+            const int stars = Prefs::LevelStars(record.levelId);
             for (std::size_t j = 0; j < item->star.size(); ++j)
                 if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? kYellow : Color::White();
             if (item->background && !backgrounds.empty())
