@@ -6,6 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 template <class T>
 T* ComponentOnTagged(const char* tag) {
@@ -23,8 +26,13 @@ void Level::Start() { ShowScore(); }
 
 void Level::OnPieceCleared(GamePiece* piece) {
     if (!piece) return;
-    currentScore += piece->score;
+    AddScore(piece->score);
     ShowScore();
+}
+
+// Saturates: no board or bonus can make the score wrap around to a negative one.
+void Level::AddScore(std::int64_t points) {
+    currentScore = static_cast<int>(std::clamp<std::int64_t>(currentScore + points, INT_MIN, INT_MAX));
 }
 
 void Level::GameWin() {
@@ -61,7 +69,7 @@ void Level::ShowLevelType() {
 }
 
 void Level::CompleteWithBonus(int numMoves, int movesUsed) {
-    currentScore += (numMoves - movesUsed) * 1000;
+    AddScore((static_cast<std::int64_t>(numMoves) - movesUsed) * 1000);
     ShowScore();
     GameWin();
 }

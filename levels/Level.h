@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "levels/LevelType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -52,6 +54,7 @@ protected:
     void ShowLevelType();
     // Adds the bonus for unused moves and wins; used by the collection kinds.
     void CompleteWithBonus(int numMoves, int movesUsed);
+    void AddScore(std::int64_t points);
 
 private:
     bool isWin = false;

@@ -111,8 +111,19 @@ TEST(LevelCatalogueTest, MalformedCataloguesAreRejectedWithWhereAndWhat) {
          {"targetScore: must be a whole number, found 99.5"}},
         {"board too wide", [&](json& c) { level(c, 0)["xDim"] = 10; }, {"xDim: must be from 1 to 9, found 10"}},
         {"board without rows", [&](json& c) { level(c, 0)["yDim"] = 0; }, {"yDim: must be from 1 to 9, found 0"}},
-        {"too few colours", [&](json& c) { level(c, 0)["colorCount"] = 0; }, {"colorCount: must be from 1 to 5, found 0"}},
-        {"too many colours", [&](json& c) { level(c, 0)["colorCount"] = 6; }, {"colorCount: must be from 1 to 5"}},
+        {"too few colours", [&](json& c) { level(c, 0)["colorCount"] = 0; }, {"colorCount: must be from 2 to 5"}},
+        {"one colour", [&](json& c) { level(c, 0)["colorCount"] = 1; },
+         {"colorCount: must be from 2 to 5 (one colour matches itself forever), found 1"}},
+        {"too many colours", [&](json& c) { level(c, 0)["colorCount"] = 6; }, {"colorCount: must be from 2 to 5"}},
+        {"1 x 1 board",
+         [&](json& c) {
+             level(c, 0)["xDim"] = 1;
+             level(c, 0)["yDim"] = 1;
+             level(c, 0)["initialPieces"] = json::array({"S", "."});
+         },
+         {"xDim: a 1 x 1 board has nothing to swap with and never settles"}},
+        {"moves past the bonus", [&](json& c) { level(c, 0)["numMoves"] = 2147483647; },
+         {"numMoves: must be at most 100000 (the bonus for moves left must fit the score), found 2147483647"}},
         {"layout one row short", [&](json& c) { level(c, 0)["initialPieces"].erase(3); },
          {"initialPieces: needs yDim + 1 = 4 rows (a header row, then one per board row), found 3"}},
         {"layout row too long", [&](json& c) { level(c, 0)["initialPieces"][2] = "....."; },
