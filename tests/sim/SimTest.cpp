@@ -63,12 +63,17 @@ TEST(SimScriptReader, ReadsEachCommandAndNamesWhatIsWrong) {
         {R"({"do":"swap","from":[0],"to":[1,1]})", false, "[x, y]"},
         {R"({"do":"set","cells":[{"x":0,"piece":"NORMAL"}]})", false, "\"y\""},
         {R"({"do":"click"})", false, "button"},
+        // Past 32 bits a cell must be refused, not wrapped onto x = 2.
+        {R"({"do":"set","cells":[{"x":4294967298,"y":0,"piece":"NORMAL"}]})", false, "integers"},
+        {R"({"do":"swap","from":[0,-4294967296],"to":[1,1]})", false, "[x, y]"},
     };
     for (const Case& c : cases) {
         SimScriptReader::Result r = SimScriptReader::Parse(c.line);
         EXPECT_EQ(r.command.has_value(), c.ok) << c.line;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.line << " -> " << r.error;
     }
+    const SimScriptReader::Result deep = SimScriptReader::Parse(std::string(100000, '['));
+    EXPECT_NE(deep.error.find("nested deeper than 64 levels"), std::string::npos) << deep.error;
     EXPECT_FALSE(SimScriptReader::Parse("   ").command);
     EXPECT_TRUE(SimScriptReader::Parse("   ").error.empty());
 }
@@ -116,6 +121,26 @@ TEST(SimPlay, ScriptDrivesTheRealGameAndReportsBadLines) {
     EXPECT_NE(states[2]["remaining"], states[0]["remaining"]);
     EXPECT_NE(std::find(states[2]["sounds"].begin(), states[2]["sounds"].end(), "BubbleSwipe"), states[2]["sounds"].end());
     EXPECT_EQ(states[2]["settings"]["current_level_id"], 1);
+}
+
+// A set the level could never hold is refused with its reason; the board stays as it was.
+TEST(SimPlay, SetRefusesWaterAndColoursTheLevelCannotHave) {
+    const std::string script =
+        "{\"do\":\"settle\"}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Blue:-5\"}]}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Blue:99999\"}]}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Purple:20\"}]}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"RAINBOW:Any:100\"}]}\n"
+        "{\"do\":\"state\"}\n";
+    CliRun run = RunCli({"play", "--level", "1"}, script);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.err.find("line 2: water level -5 is outside 0 to 100"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 3: water level 99999 is outside 0 to 100"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 4: colour Purple is not on this level (it deals 3 colours)"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("line 5"), std::string::npos) << run.err;
+    const std::vector<json> states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["board"][0][0], "RAINBOW:Any:100");
 }
 
 TEST(SimPlay, NavigatesFromTheWelcomeScreenIntoALevel) {

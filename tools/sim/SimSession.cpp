@@ -221,6 +221,18 @@ bool SimSession::Set(const std::vector<SimCellSetting>& cells, std::string& erro
             return false;
         }
         if (!SimCellCode::Parse(cells[i].piece, codes[i], error)) return false;
+        const SimCellCode& code = codes[i];
+        if (!code.hasColor) continue;
+        if (code.waterLevel < 0 || code.waterLevel > kMaxWater) {
+            error = "water level " + std::to_string(code.waterLevel) + " is outside 0 to " + std::to_string(kMaxWater);
+            return false;
+        }
+        // The level deals its first colorCount colours; a rainbow's Any goes anywhere.
+        if (code.color != ColorType::Any && static_cast<int>(code.color) >= grid->colorCount) {
+            error = "colour " + ToString(code.color) + " is not on this level (it deals " + std::to_string(grid->colorCount) +
+                    " colours)";
+            return false;
+        }
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const SimCellCode& code = codes[i];

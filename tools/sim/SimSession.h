@@ -33,6 +33,8 @@ public:
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
     static constexpr int kSettleLimitFrames = 600 * 60;
+    // A piece pops when its water reaches this.
+    static constexpr int kMaxWater = 100;
 
     explicit SimSession(const Options& options);
     ~SimSession();
