@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -242,6 +244,36 @@ TEST(LevelCatalogueTest, LoadReportsTheFileItCouldNotRead) {
     EXPECT_TRUE(AnyContains(result.errors, broken + ": not valid JSON: parse error at line 3, column 3"))
         << result.Describe();
     std::remove(broken.c_str());
+}
+
+// Files no designer meant as a catalogue: each is refused with its reason, and none may
+// hang the game (a FIFO), exhaust it or overflow its stack (deep nesting).
+TEST(LevelCatalogueTest, HostileFilesAreRefusedWithTheirReason) {
+    LevelDatabase db;
+    LevelLoadResult result = LevelDatabase::Load(testing::TempDir(), db);
+    EXPECT_TRUE(AnyContains(result.errors, ": is a folder, not a file")) << result.Describe();
+    const std::string fifo = testing::TempDir() + "fifo-catalogue.json";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    result = LevelDatabase::Load(fifo, db);
+    EXPECT_TRUE(AnyContains(result.errors, fifo + ": is not a regular file")) << result.Describe();
+    std::remove(fifo.c_str());
+
+    const std::string deep = "{\"levels\": [{\"levelId\": 1, \"type\": " + std::string(66000, '[') + "}]}";
+    result = ParseText(deep, db);
+    EXPECT_TRUE(AnyContains(result.errors, "cat.json: line 1: nested deeper than 64 levels")) << result.Describe();
+    EXPECT_TRUE(db.levels.empty());
+}
+
+// A key is printed in a warning; escape codes in it must not reach the terminal.
+TEST(LevelCatalogueTest, UnknownKeysArePrintedEscaped) {
+    json catalogue = BaseCatalogue();
+    catalogue["levels"][0]["\x1b]0;owned\x07\x1b[2J"] = 1;
+    LevelDatabase db;
+    const LevelLoadResult result = ParseText(catalogue.dump(), db);
+    EXPECT_TRUE(AnyContains(result.warnings, "level 1 (entry 1): \\x1b]0;owned\\x07\\x1b[2J: unknown field, ignored"))
+        << testing::PrintToString(result.warnings);
+    for (const std::string& warning : result.warnings) EXPECT_EQ(warning.find('\x1b'), std::string::npos);
 }
 
 // Boards that never refill, or refill only in part, and other doubtful but playable
