@@ -1,5 +1,6 @@
 #include "board/Grid.h"
 #include "platform/core/InputRecording.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimCellCode.h"
@@ -349,6 +350,17 @@ TEST(SimReplay, WritesIntoTheDataFolderOnlyWhenTheFlagSaysSo) {
     EXPECT_NE(run.err.find("the replay stores the recording's settings in " + data), std::string::npos) << run.err;
     EXPECT_EQ(Settings(data).GetInt("last_comp_level_id"), 1);
     std::filesystem::remove_all(folder);
+}
+
+// A game that logs every frame between two state lines keeps only the first lines.
+TEST(SimSession, LogLinesBetweenStateLinesAreCapped) {
+    SimSession session(SimSession::Options{});
+    for (std::size_t i = 0; i < SimSession::kMaxLogLines + 500; ++i) Log::Warning("line " + std::to_string(i));
+    const json log = session.State()["log"];
+    ASSERT_EQ(log.size(), SimSession::kMaxLogLines + 1);
+    EXPECT_EQ(log.back(), "... and 500 more log lines, left out");
+    Log::Warning("after");
+    EXPECT_EQ(session.State()["log"], json::array({"after"}));
 }
 
 // Stored keys may hold any bytes; the state line escapes what JSON cannot carry.

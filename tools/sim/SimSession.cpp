@@ -66,7 +66,11 @@ ordered_json Number(double value) {
 
 SimSession::SimSession(const Options& options) {
     if (!options.levelsFile.empty()) AssetPaths::SetLevelCatalogue(options.levelsFile);
-    Log::SetSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
+    Log::SetSink([this](LogLevel, const std::string& line) {
+        // A board that logs every frame must not fill the memory before the next state line.
+        if (logLines.size() < kMaxLogLines) logLines.push_back(PrintableText::Escape(line));
+        else ++logLinesLeftOut;
+    });
     backend = std::make_unique<HeadlessBackend>(options.screenWidth, options.screenHeight);
     if (!options.dataDir.empty()) {
         ownSettings = std::make_unique<Settings>(options.dataDir);
@@ -427,9 +431,12 @@ ordered_json SimSession::State() {
     // Keys may hold any bytes; JSON holds only UTF-8.
     for (const auto& [key, value] : Settings::Current()->All()) settings[PrintableText::Escape(key)] = value;
     state["settings"] = settings;
+    if (logLinesLeftOut > 0)
+        logLines.push_back("... and " + std::to_string(logLinesLeftOut) + " more log lines, left out");
     state["log"] = logLines;
     state["sounds"] = TakeSounds();
     logLines.clear();
+    logLinesLeftOut = 0;
     lastSettleFailed = false;
     return state;
 }
