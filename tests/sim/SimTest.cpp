@@ -360,7 +360,7 @@ TEST(SimSession, LogLinesBetweenStateLinesAreCapped) {
     ASSERT_EQ(log.size(), SimSession::kMaxLogLines + 1);
     EXPECT_EQ(log.back(), "... and 500 more log lines, left out");
     Log::Warning("after");
-    EXPECT_EQ(session.State()["log"], json::array({"after"}));
+    EXPECT_EQ(session.State()["log"].get<std::vector<std::string>>(), std::vector<std::string>{"after"});
 }
 
 // Stored keys may hold any bytes; the state line escapes what JSON cannot carry.
