@@ -253,7 +253,15 @@ std::string Settings::StorePath() const {
     if (target.is_relative()) target = path.parent_path() / target;
     // A chain of links ends at one real file.
     const fs::path resolved = fs::weakly_canonical(target, ec);
-    return ec ? target.lexically_normal().string() : resolved.string();
+    if (!ec) target = resolved;
+    // Only a store is written through: a link to anything else (a device, another
+    // program's file) is replaced in the data folder, never the file it names.
+    std::map<std::string, int> ignored;
+    std::string bytes, reason;
+    if (ReadFile(target.string(), ignored, bytes, reason) == FileState::Good) return target.string();
+    Log::Warning("settings: " + path.string() + " is a link to " + target.string() +
+                 ", which holds no settings store; the link will be kept aside and replaced, the file it names left alone");
+    return path.string();
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) const {
@@ -415,11 +423,12 @@ void Settings::Load() {
 Settings::FileState Settings::ReadFile(const std::string& path, std::map<std::string, int>& into,
                                        std::string& bytes, std::string& reason) const {
     bytes.clear();
-    // Non-blocking, so that a FIFO at the name cannot hang the game.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Non-blocking, so that a FIFO at the name cannot hang the game; never through a link
+    // (a store worth following was resolved to its target already).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        reason = ErrorText(error);
+        reason = error == ELOOP ? "a symbolic link, not followed" : ErrorText(error);
         // ENOTDIR: the folder itself could not be made, so there is no file either.
         return error == ENOENT || error == ENOTDIR ? FileState::Missing : FileState::Unreadable;
     }

@@ -38,8 +38,10 @@
 // Where locks do not work, a write still re-reads the file first and puts only the keys
 // this copy changed onto what is there, so newer values of another copy are kept.
 //
-// A settings.dat that is a symbolic link is written through: the new file replaces the
-// link's target, in the target's folder (with its .tmp, .bak and kept-aside files there).
+// A settings.dat that is a symbolic link to a good store is written through: the new file
+// replaces the link's target, in the target's folder (with its .tmp, .bak and kept-aside
+// files there). A link to anything else is never followed: it is kept aside like an
+// unreadable file and replaced by a plain one, and the log says so.
 //
 // Loading: a missing file means the backup is tried, then an empty store. A bad file is
 // kept aside and the backup is used; if the backup is bad or missing too, the store starts

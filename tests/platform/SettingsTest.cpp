@@ -390,6 +390,31 @@ TEST_F(SettingsTest, AStoreThatIsALinkIsWrittenThrough) {
     EXPECT_TRUE(fs::exists(synced / "settings.dat.bak"));
 }
 
+// A link to something that is no store (a device, another program's file, nothing) is
+// never written through, nor is what it names touched: the link itself is replaced.
+TEST_F(SettingsTest, ALinkToAnythingButAStoreIsReplacedNotFollowed) {
+    const fs::path other = dir / "other.conf";
+    for (const fs::path& target : {other, fs::path("/dev/null"), dir / "missing"}) {
+        SCOPED_TRACE(target.string());
+        WriteBytes(other, "another program's file");
+        fs::remove(MainFile());
+        fs::create_symlink(target, MainFile());
+        {
+            LogCapture log;
+            Settings settings(Folder());
+            EXPECT_TRUE(log.Contains("holds no settings store; the link will be kept aside and replaced"));
+            ASSERT_TRUE(settings.SetInt("level", 2));
+        }
+        EXPECT_FALSE(fs::is_symlink(MainFile()));
+        EXPECT_EQ(Settings(Folder()).GetInt("level"), 2);
+        EXPECT_EQ(ReadBytes(other), "another program's file");
+        EXPECT_TRUE(fs::is_character_file("/dev/null"));
+        EXPECT_FALSE(fs::exists(dir / "missing"));
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("settings.dat.corrupt-", 0) == 0) fs::remove(entry.path());
+    }
+}
+
 // A child stores keys one by one and reports each SetInt that returned; the parent kills it
 // at random moments. Whatever was reported must be on disk, and the file must never be bad.
 TEST_F(SettingsTest, AcknowledgedWritesSurviveSigkill) {
