@@ -1,6 +1,7 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 #include <array>
 #include <cerrno>
@@ -438,13 +439,9 @@ Settings::FileState Settings::ReadFile(const std::string& path, std::map<std::st
         ::close(fd);
         return FileState::Unreadable;
     }
-    char buffer[16384];
-    ssize_t got = 0;
-    while (bytes.size() <= kMaxFileBytes && ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)))
-        if (got > 0) bytes.append(buffer, static_cast<std::size_t>(got));
-    const int error = errno;
+    const int error = TextFile::ReadUpTo(fd, kMaxFileBytes, bytes);
     ::close(fd);
-    if (got < 0) {
+    if (error != 0) {
         reason = ErrorText(error);
         return FileState::Unreadable;
     }

@@ -20,13 +20,9 @@ bool TextFile::Read(const std::string& path, std::string& text, std::string& err
         ::close(fd);
         return false;
     }
-    char buffer[65536];
-    ssize_t got = 0;
-    while (text.size() <= maxBytes && ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)))
-        if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
-    const int readError = errno;
+    const int readError = ReadUpTo(fd, maxBytes, text);
     ::close(fd);
-    if (got < 0) {
+    if (readError != 0) {
         error = path + ": reading failed: " + std::strerror(readError);
         return false;
     }
@@ -36,4 +32,18 @@ bool TextFile::Read(const std::string& path, std::string& text, std::string& err
         return false;
     }
     return true;
+}
+
+int TextFile::ReadUpTo(int fd, std::size_t maxBytes, std::string& text) {
+    char buffer[65536];
+    while (text.size() <= maxBytes) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return 0;
 }

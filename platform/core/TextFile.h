@@ -13,4 +13,7 @@ public:
     // False with `error` naming the path and what was wrong.
     static bool Read(const std::string& path, std::string& text, std::string& error,
                      std::size_t maxBytes = kDefaultMaxBytes);
+    // Appends what `fd` holds to `text`, stopping once it is past `maxBytes`; 0, or the
+    // errno of a failed read.
+    static int ReadUpTo(int fd, std::size_t maxBytes, std::string& text);
 };
