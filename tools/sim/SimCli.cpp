@@ -1,6 +1,6 @@
 #include "tools/sim/SimCli.h"
 
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/TextFile.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimReplay.h"
