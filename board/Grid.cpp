@@ -46,14 +46,6 @@ Vector2 Grid::GetWorldPosition(int x, int y) const {
             kCellSpacing * (p.y + static_cast<float>(yDim) * 0.5f - static_cast<float>(y) - 0.5f)};
 }
 
-GamePiece* Grid::PieceAt(int x, int y) const {
-    if (!OnBoard(x, y)) return nullptr;
-    const auto ux = static_cast<std::size_t>(x);
-    const auto uy = static_cast<std::size_t>(y);
-    if (ux >= pieces.size() || uy >= pieces[ux].size()) return nullptr;
-    return pieces[ux][uy].Get();
-}
-
 void Grid::StorePiece(int x, int y, GamePiece* piece) {
     const auto ux = static_cast<std::size_t>(x);
     const auto uy = static_cast<std::size_t>(y);

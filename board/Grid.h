@@ -99,7 +99,14 @@ public:
     GamePiece* SpawnNewPiece(int x, int y, PieceType type);
     bool OnBoard(int x, int y) const { return x >= 0 && y >= 0 && x < xDim && y < yDim; }
     // The live piece in a cell; nullptr off the board.
-    GamePiece* PieceAt(int x, int y) const;
+    // Inline: the fill, the match scans and the bot read cells millions of times a run.
+    GamePiece* PieceAt(int x, int y) const {
+        if (!OnBoard(x, y)) return nullptr;
+        const auto ux = static_cast<std::size_t>(x);
+        const auto uy = static_cast<std::size_t>(y);
+        if (ux >= pieces.size() || uy >= pieces[ux].size()) return nullptr;
+        return pieces[ux][uy].Get();
+    }
     // True while a player may press and enter pieces.
     bool InputAccepted() const { return isNextMatch && !needsRefill; }
     // Nothing moves pieces between cells: no fill, no valid swap being resolved, no
