@@ -22,9 +22,13 @@ void SetAlpha(GameObject& target, float alpha) {
     // Every frame of a fade: walk the components in place rather than list them.
     for (const auto& c : target.Components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* r = ComponentCast<SpriteRenderer>(c.get())) r->color.a = alpha;
-        if (auto* m = ComponentCast<TextMesh>(c.get())) m->color.a = alpha;
-        if (auto* g = ComponentCast<Graphic>(c.get())) g->color.a = alpha;
+        // The three kinds are unrelated classes: a component is at most one of them.
+        if (auto* r = ComponentCast<SpriteRenderer>(c.get()))
+            r->color.a = alpha;
+        else if (auto* m = ComponentCast<TextMesh>(c.get()))
+            m->color.a = alpha;
+        else if (auto* g = ComponentCast<Graphic>(c.get()))
+            g->color.a = alpha;
     }
 }
 

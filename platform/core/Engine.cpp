@@ -133,6 +133,7 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
         return;
     }
     delayedDestroys.push_back({Ref<GameObject>(object), gameTime + delaySeconds});
+    nextDelayedDestroy = std::min(nextDelayedDestroy, gameTime + delaySeconds);
 }
 
 void Engine::Destroy(Component* component) {
@@ -233,6 +234,7 @@ void Engine::ApplySceneLoad() {
     DestroyAll(false);
     Reclaim();
     delayedDestroys.clear();
+    nextDelayedDestroy = std::numeric_limits<double>::infinity();
     scenes.Loaded(position);
     BeginConstruction();
     scenes.scenes[static_cast<std::size_t>(position)].builder(*this);
@@ -310,12 +312,16 @@ void Engine::ListForUpdate(Component* component) {
 }
 
 void Engine::RunDelayedDestroys() {
-    if (delayedDestroys.empty()) return;
+    if (delayedDestroys.empty() || gameTime + kDestroyEpsilon < nextDelayedDestroy) return;
     // Take the due ones first: a destroyed step may schedule further delayed destroys.
     std::vector<Ref<GameObject>> due;
+    nextDelayedDestroy = std::numeric_limits<double>::infinity();
     std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
         if (!d.object) return true;
-        if (gameTime + kDestroyEpsilon < d.deadline) return false;
+        if (gameTime + kDestroyEpsilon < d.deadline) {
+            nextDelayedDestroy = std::min(nextDelayedDestroy, d.deadline);
+            return false;
+        }
         due.push_back(d.object);
         return true;
     });

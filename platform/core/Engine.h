@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,8 @@ private:
     std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
     std::vector<std::vector<Component*>> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
+    // The earliest deadline among delayedDestroys: frames before it skip the list.
+    double nextDelayedDestroy = std::numeric_limits<double>::infinity();
     SequenceScheduler sequences;
     KeyInput keys;
     SceneManager scenes;

@@ -43,9 +43,32 @@ void Send(GameObject* object, PointerCall call) {
     }
 }
 
-const SpriteRenderer* ShownSprite(const GameObject& object) {
-    const SpriteRenderer* r = object.GetComponent<SpriteRenderer>();
+const SpriteRenderer* Shown(const SpriteRenderer* r) {
     return r && r->Enabled() && r->visible && !r->sprite.Empty() ? r : nullptr;
+}
+
+const SpriteRenderer* ShownSprite(const GameObject& object) { return Shown(object.GetComponent<SpriteRenderer>()); }
+
+// The first collider and the first sprite renderer, in one look at the components.
+void ColliderAndSprite(const GameObject& object, const BoxCollider2D*& collider, const SpriteRenderer*& sprite) {
+    collider = nullptr;
+    sprite = nullptr;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (!collider) {
+            if (const auto* col = ComponentCast<BoxCollider2D>(c.get())) {
+                collider = col;
+                if (sprite) return;
+                continue;
+            }
+        }
+        if (!sprite) {
+            if (const auto* r = ComponentCast<SpriteRenderer>(c.get())) {
+                sprite = r;
+                if (collider) return;
+            }
+        }
+    }
 }
 
 // The world box of an object's hit shape; false when it has none.
@@ -54,10 +77,13 @@ bool HitBox(const GameObject& object, Rect& box) {
     const Vector3 scale = t.LossyScale();
     Vector2 size;
     Vector2 centre = t.Position().XY();
-    if (const BoxCollider2D* col = object.GetComponent<BoxCollider2D>(); col && col->Enabled()) {
+    const BoxCollider2D* col = nullptr;
+    const SpriteRenderer* own = nullptr;
+    ColliderAndSprite(object, col, own);
+    if (col && col->Enabled()) {
         size = {col->size.x * std::abs(scale.x), col->size.y * std::abs(scale.y)};
         centre = centre + Vector2{col->offset.x * scale.x, col->offset.y * scale.y};
-    } else if (const SpriteRenderer* r = ShownSprite(object)) {
+    } else if (const SpriteRenderer* r = Shown(own)) {
         size = {r->sprite.size.x * std::abs(scale.x), r->sprite.size.y * std::abs(scale.y)};
     } else {
         // Pieces often draw through a child: its sprite, where it stands, is the box.
