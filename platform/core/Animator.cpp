@@ -74,8 +74,10 @@ void Animator::Play(const std::string& state) {
     currentState = state;
     stateTime = 0;
     sampledEnd = false;
-    ResumeUpdates();
+    // A clip that holds its first pose (a flat one, like the pieces' resting clip) never
+    // joins the update walk: posing first spares a listing that would only be undone.
     Sample();
+    if (!sampledEnd) ResumeUpdates();
 }
 
 float Animator::StateTime() const {
