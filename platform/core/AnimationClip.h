@@ -27,6 +27,10 @@ struct AnimationClip {
     float length = 0;
     bool loop = false;
     std::vector<AnimationTrack> tracks;
+    // A decorative clip's poses need reach the screen only this often (seconds; 0:
+    // every frame). Every frame is still posed, so game time and state are exact; a
+    // backend that sleeps wakes at this rate instead of every frame.
+    float poseInterval = 0;
 };
 
 // A clip never changes once built, so every object playing it can hold the same one:

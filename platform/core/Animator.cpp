@@ -78,6 +78,7 @@ void Animator::Play(const std::string& state) {
     // joins the update walk: posing first spares a listing that would only be undone.
     Sample();
     if (!sampledEnd) ResumeUpdates();
+    if (const Engine* engine = Engine::TryGet()) nextPoseDue = engine->GameTime();
 }
 
 float Animator::StateTime() const {
@@ -101,6 +102,15 @@ void Animator::Update() {
     if (!clip) return;
     stateTime += Engine::Get().DeltaTime();
     SampleClip(clip);
+    if (clip->poseInterval <= 0) return;
+    const double now = Engine::Get().GameTime();
+    while (nextPoseDue <= now) nextPoseDue += clip->poseInterval;
+}
+
+double Animator::UpdateDue() const {
+    if (sampledEnd) return 0;
+    const AnimationClip* clip = CurrentClip();
+    return clip && clip->poseInterval > 0 ? nextPoseDue : 0;
 }
 
 void Animator::Sample() { SampleClip(CurrentClip()); }

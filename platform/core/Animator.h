@@ -15,6 +15,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    double UpdateDue() const override;
 
     // Switches to the state and starts it from its beginning; unknown names are logged.
     void Play(const std::string& state);
@@ -42,6 +43,8 @@ private:
     // Once the pose holds, the animator leaves the update walk and its clock is read
     // from game time: every piece on a board rests like this most of the time.
     double heldSince = 0;
+    // The game time of the next pose the screen needs, for a clip with a pose interval.
+    double nextPoseDue = 0;
     const AnimationClip* targetsClip = nullptr;
     std::string targetsState;
     bool targetsHoldStill = false;  // every curve of targetsClip is flat

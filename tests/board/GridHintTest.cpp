@@ -187,7 +187,16 @@ TEST_F(GridHintTest, ABoardAtRestNeedsNoFrameUntilTheHintIsDue) {
     EXPECT_EQ(ShowLines(), shows);
     Frames(2);
     EXPECT_EQ(ShowLines(), shows + 1) << "the hint plays when it said it would";
-    EXPECT_TRUE(engine.NeedsNextFrame()) << "the hint pulses";
+    // The pulse is decoration: it asks for the frames its poses reach the screen in.
+    EXPECT_FALSE(engine.NeedsNextFrame());
+    EXPECT_LE(engine.NextFrameDue() - engine.GameTime(), 1.0 / 20 + 1e-6);
+    int drawnFrames = 0;
+    for (int i = 0; i < 60; ++i) {
+        const std::uint64_t before = engine.SceneVersion();
+        Frame();
+        if (engine.SceneVersion() != before) ++drawnFrames;
+    }
+    EXPECT_NEAR(drawnFrames, 20, 1) << "20 poses a second reach the screen";
 
     // A swap glides, then the board falls and refills: every frame is needed until
     // it rests again.
