@@ -78,6 +78,7 @@ void Animator::Play(const std::string& state) {
     // joins the update walk: posing first spares a listing that would only be undone.
     Sample();
     if (!sampledEnd) ResumeUpdates();
+    poseInterval = 0;  // the clip's own, from its first update on
     if (const Engine* engine = Engine::TryGet()) nextPoseDue = engine->GameTime();
 }
 
@@ -102,16 +103,13 @@ void Animator::Update() {
     if (!clip) return;
     stateTime += Engine::Get().DeltaTime();
     SampleClip(clip);
-    if (clip->poseInterval <= 0) return;
+    poseInterval = clip->poseInterval;
+    if (poseInterval <= 0) return;
     const double now = Engine::Get().GameTime();
-    while (nextPoseDue <= now) nextPoseDue += clip->poseInterval;
+    while (nextPoseDue <= now) nextPoseDue += poseInterval;
 }
 
-double Animator::UpdateDue() const {
-    if (sampledEnd) return 0;
-    const AnimationClip* clip = CurrentClip();
-    return clip && clip->poseInterval > 0 ? nextPoseDue : 0;
-}
+double Animator::UpdateDue() const { return sampledEnd || poseInterval <= 0 ? 0 : nextPoseDue; }
 
 void Animator::Sample() { SampleClip(CurrentClip()); }
 

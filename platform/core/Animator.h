@@ -45,6 +45,7 @@ private:
     double heldSince = 0;
     // The game time of the next pose the screen needs, for a clip with a pose interval.
     double nextPoseDue = 0;
+    float poseInterval = 0;
     const AnimationClip* targetsClip = nullptr;
     std::string targetsState;
     bool targetsHoldStill = false;  // every curve of targetsClip is flat
