@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardFeedback.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
 #include "board/PieceType.h"
@@ -40,6 +41,8 @@ public:
     float fillTime = 0.1f;
     int colorCount = 5;
     Ref<Level> level;
+    // Sounds and effects of play; play is the same without one.
+    Ref<BoardFeedback> feedback;
 
     // Scene settings.
     std::vector<PiecePrefab> piecePrefabs;

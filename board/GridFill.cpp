@@ -19,6 +19,7 @@
 Sequence Grid::Fill() {
     const float wait = fillTime;
     needsRefill = true;
+    int cascade = 0;
     do {
         HideHintAnimation();
         co_await Wait(wait);
@@ -27,6 +28,7 @@ Sequence Grid::Fill() {
             co_await Wait(wait);
         }
         needsRefill = ClearAllValidMatches();
+        if (BoardFeedback* f = feedback.Get(); f && needsRefill) f->CascadeStep(++cascade);
     } while (needsRefill);
 
     ReportGameOverIfDue();

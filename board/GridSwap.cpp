@@ -80,6 +80,7 @@ Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
     } else {
         pressedPiece.Reset();
         enteredPiece.Reset();
+        if (BoardFeedback* f = feedback.Get()) f->SwapRefused(p1, p2);
     }
     GlideIntoEachOther(p1, p2);
     co_await Wait(wait);

@@ -1,5 +1,6 @@
 #include "front_end/LevelSelectionDialog.h"
 
+#include "levels/GoalText.h"
 #include "front_end/Audio.h"
 #include "front_end/Const.h"
 #include "front_end/Prefs.h"
@@ -78,11 +79,17 @@ void LevelSelectionDialog::BindiDialog(int id) {
             break;  // unknown kinds keep the description as it was
         }
     }
+    ShowGoalLines(*record);
     const int best = Prefs::GetInt(Const::LevelScoreKey(record->levelId), 0);
     const int starCount = Prefs::GetInt(Const::LevelStarKey(record->levelId), 0);
     if (yourbestText) yourbestText->text = Fill("Your best : {0}", 0, best);
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? kYellow : Color::White();
+}
+
+void LevelSelectionDialog::ShowGoalLines(const LevelModel& record) {
+    if (goalText) goalText->text = GoalText::DialogGoal(record);
+    if (tipText) tipText->text = levelDatabase ? GoalText::Tip(record, *levelDatabase) : std::string();
 }
 
 void LevelSelectionDialog::PlayClick() {

@@ -4,6 +4,8 @@
 #include "front_end/Const.h"
 #include "front_end/Prefs.h"
 #include "level_ui/GameOver.h"
+#include "level_ui/LowWarning.h"
+#include "levels/GoalText.h"
 #include "level_ui/Target.h"
 #include "level_ui/TargetGlass.h"
 #include "levels/Level.h"
@@ -80,14 +82,24 @@ void HUD::SetScore(int score) {
     else if (score >= s3)
         count = 3;
 
-    for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+    LightStars(count);
 
     if (RectTransform* rect = RectOf(progress)) {
         const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;
         rect->anchoredPosition = Vector2(-(rect->Width() * (1.0f - fill)), 20.0f);
     }
     starIdx = count;
+}
+
+void HUD::LightStars(int count) {
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+}
+
+int HUD::TargetScore() const {
+    const LevelModel* record =
+        levelDatabase ? levelDatabase->Find(Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1)) : nullptr;
+    return record ? record->targetScore : 0;
 }
 
 void HUD::SetTarget(const std::vector<TargetItemModel>& targetList) {
@@ -102,6 +114,7 @@ void HUD::SetTarget(const std::vector<BubbleCount>& targetList) {
 
 void HUD::SetRemaining(int remaining) {
     if (remainingText) remainingText->text = std::to_string(remaining);
+    if (LowWarning* warning = lowWarning.Get()) warning->MovesLeft(remaining);
 }
 
 void HUD::SetLevelType(LevelType type) {
@@ -123,6 +136,7 @@ void HUD::SetLevelType(LevelType type) {
 
 void HUD::OnGameWin(int score) {
     saveScore(score);
+    if (Audio* audio = Audio::Instance()) audio->LevelWin();
     if (gameOver) gameOver->ShowWin(score, starIdx);
 }
 
@@ -144,6 +158,9 @@ void HUD::OnGameLose() {
         return;
     }
     if (gameOver) gameOver->ShowLose(message);
+    if (gameOver) gameOver->ShowMissing(GoalText::Missing(*level, TargetScore()));
+    // A lost level earns nothing: no star stays lit.
+    LightStars(0);
 }
 
 void HUD::saveScore(int newScore) {

@@ -14,6 +14,7 @@ class GameObject;
 class GameOver;
 class Image;
 class Level;
+class LowWarning;
 class Text;
 
 // The level screen's heads-up display: score, star marks, progress bar, moves or
@@ -30,6 +31,7 @@ public:
     Ref<Text> remainingSubtext;
     Ref<Text> scoreText;
     std::vector<Ref<Image>> stars;
+    Ref<LowWarning> lowWarning;
     Ref<Image> progress;
 
     void Start() override;
@@ -43,9 +45,12 @@ public:
     void OnGameLose();
 
     int StarIdx() const { return starIdx; }
+    // The playing level's score target from its record; 0 without one.
+    int TargetScore() const;
 
 private:
     void FitCamera();
+    void LightStars(int count);
     void PlaceStars();
     void saveScore(int newScore);
 

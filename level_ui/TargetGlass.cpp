@@ -1,5 +1,6 @@
 #include "level_ui/TargetGlass.h"
 
+#include "front_end/Audio.h"
 #include "levels/LevelBubble.h"
 #include "pieces/Inventory.h"
 #include "platform/core/Canvas.h"
@@ -49,6 +50,32 @@ void TargetGlass::Start() {
 }
 
 void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
+    lastList = list;
+    Redraw();
+}
+
+void TargetGlass::PieceOnItsWay(ColorType color, GameObject& piece) {
+    flights.push_back({color, Ref<GameObject>(&piece)});
+    Redraw();
+}
+
+int TargetGlass::InFlight(ColorType color) const {
+    int n = 0;
+    for (const Flight& f : flights) n += f.color == color ? 1 : 0;
+    return n;
+}
+
+void TargetGlass::Update() {
+    // A flying piece is gone when it has reached its glass.
+    const auto landed = std::remove_if(flights.begin(), flights.end(), [](const Flight& f) { return !f.piece; });
+    if (landed == flights.end()) return;
+    flights.erase(landed, flights.end());
+    if (Audio* audio = Audio::Instance()) audio->Glass();
+    Redraw();
+}
+
+void TargetGlass::Redraw() {
+    const std::vector<BubbleCount>& list = lastList;
     if (!container || !level) {
         Log::Warning("TargetGlass: no container or no glass goal");
         return;
@@ -60,7 +87,7 @@ void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
     for (const BubbleCount& item : level->bubbleCount) {
         GameObject* entry = Engine::Get().Instantiate(targetItemPrefab);
         const int left = Left(list, item.colorType);
-        const int filled = item.count - left;
+        const int filled = std::max(item.count - left - InFlight(item.colorType), 0);
         auto* glass = entry->GetComponent<TargetGlassScript>();
         const std::vector<Sprite>* pictures = GlassPictures(item.colorType);
         if (glass && item.count > 0) {
@@ -72,6 +99,8 @@ void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
                 Log::Warning("TargetGlass: no glass pictures for " + ToString(item.colorType));
             }
             if (glass->perCompText) glass->perCompText->text = std::to_string(filled * 100 / item.count) + "%";
+            if (glass->countText)
+                glass->countText->text = std::to_string(filled) + " / " + std::to_string(item.count);
         }
         entry->GetTransform().SetParent(&parent);
         entry->GetTransform().localScale = Vector3(0.7f, 0.7f, 0.7f);

@@ -20,6 +20,10 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    GoalProgress Progress() const override {
+        const int total = static_cast<int>(bubbleList.size());
+        return {total - numBubbleLeft, total};
+    }
 
     int MovesUsed() const { return movesUsed; }
     int NumBubbleLeft() const { return numBubbleLeft; }

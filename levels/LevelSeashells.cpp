@@ -60,3 +60,9 @@ void LevelSeashells::OnPieceCleared(GamePiece* piece) {
     if (HUD* h = hud.Get()) h->SetTarget(getTargetList());
     if (numSeashellsLeft == 0) CompleteWithBonus(numMoves, movesUsed);
 }
+
+GoalProgress LevelSeashells::Progress() const {
+    int total = 0;
+    for (const SeashellCount& goal : seashellCount) total += std::max(goal.count, 0);
+    return {total - numSeashellsLeft, total};
+}

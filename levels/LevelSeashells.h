@@ -22,6 +22,7 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    GoalProgress Progress() const override;
 
     int MovesUsed() const { return movesUsed; }
     int NumSeashellsLeft() const { return numSeashellsLeft; }

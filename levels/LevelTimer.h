@@ -12,6 +12,7 @@ public:
 
     void Start() override;
     void Update() override;
+    float SecondsLeft() const { return static_cast<float>(timeInSeconds) - timer; }
 
     float Timer() const { return timer; }
     bool TimeOut() const { return timeOut; }

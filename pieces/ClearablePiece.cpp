@@ -35,6 +35,7 @@ void ClearablePiece::Clear() {
     Level* level = OwningLevel();
     if (level) level->OnPieceCleared(piece.Get());
     isBeingCleared = true;
+    if (Grid* grid = OwningGrid(); grid && grid->feedback) grid->feedback->PieceCleared(piece.Get());
     if (TryFlyToGlass(level)) return;
     StartSequence(ClearCoroutine());
     ShowClearEffects();
@@ -59,6 +60,7 @@ bool ClearablePiece::TryFlyToGlass(Level* level) {
         return false;
     }
     const Vector3 target = camera->ScreenToWorldPoint(glass->getGlassPos(c));
+    glass->PieceOnItsWay(c, Object());
     movable->MoveToGlass(target, kGlassFlightTime);
     return true;
 }

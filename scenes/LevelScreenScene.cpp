@@ -20,6 +20,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
+#include "scenes/LevelScreenFeedback.h"
 #include "scenes/PieceTemplates.h"
 #include "scenes/SelectionDialogLayout.h"
 #include "scenes/SharedObjects.h"
@@ -225,6 +226,7 @@ Prefab LevelScreenScene::TargetItem() {
                                                             UI::kCenter, {110, 110}, {-10, 10});
                       item->targetItemText = UI::MakeText(root.GetTransform(), "Count", "0", 48, UI::kBottomRight,
                                                           {80, 60}, {0, 0}, kInk, TextAnchor::MiddleRight, true);
+                      item->progressText = LevelScreenFeedback::ProgressLabel(root.GetTransform());
                   }};
 }
 
@@ -236,6 +238,7 @@ Prefab LevelScreenScene::GlassItem() {
                                                              {140, 170});
                       glass->perCompText = UI::MakeText(root.GetTransform(), "Percent", "0%", 48, UI::kBottom,
                                                         {170, 60}, {}, kInk, TextAnchor::MiddleCenter, true);
+                      glass->countText = LevelScreenFeedback::ProgressLabel(root.GetTransform());
                   }};
 }
 
@@ -276,6 +279,8 @@ void LevelScreenScene::Build(Engine&) {
     hud->gameOver = BuildGameOver(c);
     GamePause* pause = BuildPauseDialog(c);
     BuildHudBar(*hud, *pause);
+
+    LevelScreenFeedback::Add(*gridObject, *grid, *hud);
 
     SelectionDialogLayout::Parts dialog = SelectionDialogLayout::Build(c, db);
     UI::Attach(*dialog.playButton->GetComponent<Button>(), UI::Bind(dialog.dialog, &LevelSelectionDialog::PlayClick, "LevelSelectionDialog.PlayClick"));

@@ -1,0 +1,90 @@
+#include "level_ui/FirstLevelGuide.h"
+
+#include "board/Grid.h"
+#include "front_end/Const.h"
+#include "front_end/Prefs.h"
+#include "level_ui/HUD.h"
+#include "levels/Level.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Text.h"
+
+namespace {
+constexpr float kPointerSize = 0.95f;
+constexpr int kPointerOrder = 4;
+}  // namespace
+
+void FirstLevelGuide::Start() {
+    const bool firstTime = Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1) == kGuidedLevel && Prefs::GetInt(kDoneKey, 0) == 0;
+    if (!firstTime) {
+        Object().SetActive(false);
+        return;
+    }
+    Show(Step::PointAtMove);
+}
+
+void FirstLevelGuide::Show(Step next) {
+    step = next;
+    if (Text* label = text.Get()) label->text = step == Step::PointAtMove ? kLineUpText : kPopText;
+}
+
+void FirstLevelGuide::Finish() {
+    Prefs::SetInt(kDoneKey, 1);
+    step = Step::Off;
+    for (Ref<GameObject>& p : pointers)
+        if (GameObject* o = p.Get()) Engine::Get().Destroy(o);
+    pointers.clear();
+    Object().SetActive(false);
+}
+
+bool FirstLevelGuide::MoveMade() {
+    HUD* h = hud.Get();
+    Text* moves = h ? h->remainingText.Get() : nullptr;
+    if (!moves) return false;
+    if (movesAtStart.empty()) movesAtStart = moves->text;
+    return moves->text != movesAtStart;
+}
+
+void FirstLevelGuide::PointAtHint() {
+    Grid* board = grid.Get();
+    if (!board) return;
+    std::size_t shown = 0;
+    for (const Ref<GamePiece>& cell : board->hintList) {
+        GamePiece* piece = cell.Get();
+        if (!piece) continue;
+        if (shown == pointers.size()) {
+            GameObject* glow = Engine::Get().CreateObject("GuidePointer");
+            auto* renderer = glow->AddComponent<SpriteRenderer>();
+            renderer->sprite = Sprite{"hint_glow", {kPointerSize, kPointerSize}};
+            renderer->color = Color::Rgb(255, 240, 120);
+            renderer->sortingOrder = kPointerOrder;
+            pointers.emplace_back(glow);
+        }
+        const Vector3 at = piece->GetTransform().Position();
+        if (GameObject* glow = pointers[shown].Get()) {
+            glow->SetActive(board->InputAccepted());
+            glow->GetTransform().SetPosition(Vector3(at.x, at.y, 0));
+        }
+        ++shown;
+    }
+    for (std::size_t i = shown; i < pointers.size(); ++i)
+        if (GameObject* o = pointers[i].Get()) o->SetActive(false);
+}
+
+void FirstLevelGuide::Update() {
+    HUD* h = hud.Get();
+    Level* goal = h ? h->level.Get() : nullptr;
+    if (step == Step::Off) return;
+    if (step == Step::PointAtMove) {
+        PointAtHint();
+        if (MoveMade()) {
+            for (Ref<GameObject>& p : pointers)
+                if (GameObject* o = p.Get()) o->SetActive(false);
+            Show(Step::PopOne);
+        }
+        return;
+    }
+    // A piece has popped: the player has seen the whole rule.
+    if (goal && goal->CurrentScore() > 0) Finish();
+}

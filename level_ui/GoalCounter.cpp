@@ -1,0 +1,17 @@
+#include "level_ui/GoalCounter.h"
+
+#include "level_ui/HUD.h"
+#include "levels/GoalText.h"
+#include "levels/Level.h"
+#include "platform/core/Text.h"
+
+void GoalCounter::Update() {
+    HUD* h = hud.Get();
+    Level* goal = h ? h->level.Get() : nullptr;
+    if (!goal || !text) return;
+    const GoalProgress p = goal->Progress();
+    if (p.done == shownDone && p.total == shownTotal) return;
+    shownDone = p.done;
+    shownTotal = p.total;
+    text->text = GoalText::Counter(*goal, h->TargetScore());
+}
