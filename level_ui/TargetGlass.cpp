@@ -51,12 +51,14 @@ void TargetGlass::Start() {
 
 void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
     lastList = list;
+    filled = true;
     Redraw();
 }
 
 void TargetGlass::PieceOnItsWay(ColorType color, GameObject& piece) {
     flights.push_back({color, Ref<GameObject>(&piece)});
-    Redraw();
+    // A panel the goal never filled keeps the glasses it has.
+    if (filled) Redraw();
 }
 
 int TargetGlass::InFlight(ColorType color) const {
@@ -71,7 +73,7 @@ void TargetGlass::Update() {
     if (landed == flights.end()) return;
     flights.erase(landed, flights.end());
     if (Audio* audio = Audio::Instance()) audio->Glass();
-    Redraw();
+    if (filled) Redraw();
 }
 
 void TargetGlass::Redraw() {

@@ -52,6 +52,7 @@ private:
     int InFlight(ColorType color) const;
 
     std::vector<BubbleCount> lastList;
+    bool filled = false;
     std::vector<Flight> flights;
     static Ref<TargetGlass> instance;
 };

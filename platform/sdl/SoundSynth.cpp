@@ -464,7 +464,7 @@ std::vector<std::int16_t> Pop(int rate) {
 std::vector<std::int16_t> CascadeStep(int step, int rate) {
     // Each step of a chain rings a step higher up the scale.
     static const char* notes[] = {"C5", "D5", "E5", "G5", "A5", "C6"};
-    auto mix = Buffer(0.6, rate);
+    auto mix = Buffer(1.3, rate);
     Noise noise;
     const double midi = NoteNumber(notes[std::clamp(step, 0, 5)]);
     AddNote(mix, rate, {0, 0.2, midi, 0.45, Voice::Bell}, false, noise);
@@ -484,7 +484,7 @@ std::vector<std::int16_t> Rainbow(int rate) {
 
 std::vector<std::int16_t> IceBall(int rate) {
     // Ice cracking: a brittle burst of high noise over a glassy ring.
-    auto mix = Buffer(0.5, rate);
+    auto mix = Buffer(1.2, rate);
     Noise noise;
     double lp = 0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(0.08 * rate); ++i) {
@@ -509,7 +509,7 @@ std::vector<std::int16_t> Glass(int rate) {
 
 std::vector<std::int16_t> Seashell(int rate) {
     // A seashell leaving: a rising whoosh that ends in a bell.
-    auto mix = Buffer(0.9, rate);
+    auto mix = Buffer(1.5, rate);
     AddGlide(mix, rate, 300, 900, 0.3, 4, 0.5);
     Noise noise;
     AddNote(mix, rate, {0.25, 0.3, 81, 0.45, Voice::Bell}, false, noise);
