@@ -21,7 +21,8 @@ constexpr Color kFlash = Color::Rgb(255, 255, 235);
 constexpr Color kIce = Color::Rgb(220, 245, 255);
 constexpr Color kBeam = Color::Rgb(150, 235, 255);
 constexpr Color kCallOutFill = Color::Rgb(255, 226, 70);
-constexpr float kSelectionSize = 0.86f;
+constexpr float kSelectionSize = 1.0f;
+constexpr int kSelectionOrder = 2;  // a ring over the tapped piece
 constexpr float kCallOutLife = 0.9f;
 
 Audio* Sound() { return Audio::Instance(); }
@@ -79,8 +80,8 @@ void BoardEffects::FollowSelection() {
         GameObject* glow = Engine::Get().CreateObject("SelectionGlow", &GetTransform());
         auto* renderer = glow->AddComponent<SpriteRenderer>();
         renderer->sprite = Sprite{"hint_glow", {kSelectionSize, kSelectionSize}};
-        renderer->color = Color{1, 1, 1, 0.9f};
-        renderer->sortingOrder = 0;
+        renderer->color = Color::Rgb(255, 120, 0);
+        renderer->sortingOrder = kSelectionOrder;
         selection = glow;
     }
     GameObject* glow = selection.Get();
@@ -125,7 +126,10 @@ void BoardEffects::CascadeStep(int step) {
     if (Audio* audio = Sound()) audio->CascadeStep(step - 1);
     const std::string words = CallOut(step);
     if (words.empty() || !grid) return;
+    // A new call-out takes the place of the one before.
+    if (GameObject* old = callOut.Get()) Engine::Get().Destroy(old);
     GameObject* label = Engine::Get().CreateObject("CallOut");
+    callOut = label;
     label->GetTransform().localPosition = Vector3(0, grid->GetTransform().Position().y + 0.5f, 0);
     OutlinedText::Add(*label, 0.16f, 64, kCallOutFill, 20);
     OutlinedText::SetText(*label, words);

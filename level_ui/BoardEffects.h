@@ -50,6 +50,7 @@ private:
     bool Heard() const { return touched; }
 
     Ref<GameObject> selection;
+    Ref<GameObject> callOut;
     bool touched = false;
     float refusedSoundIn = -1;
     std::uint64_t popFrame = 0;

@@ -11,7 +11,7 @@
 #include "platform/core/Text.h"
 
 namespace {
-constexpr float kPointerSize = 0.95f;
+constexpr float kPointerSize = 1.05f;
 constexpr int kPointerOrder = 4;
 }  // namespace
 
@@ -57,7 +57,7 @@ void FirstLevelGuide::PointAtHint() {
             GameObject* glow = Engine::Get().CreateObject("GuidePointer");
             auto* renderer = glow->AddComponent<SpriteRenderer>();
             renderer->sprite = Sprite{"hint_glow", {kPointerSize, kPointerSize}};
-            renderer->color = Color::Rgb(255, 240, 120);
+            renderer->color = Color::Rgb(255, 225, 40);
             renderer->sortingOrder = kPointerOrder;
             pointers.emplace_back(glow);
         }
@@ -81,10 +81,12 @@ void FirstLevelGuide::Update() {
         if (MoveMade()) {
             for (Ref<GameObject>& p : pointers)
                 if (GameObject* o = p.Get()) o->SetActive(false);
+            scoreBeforePop = goal ? goal->CurrentScore() : 0;
             Show(Step::PopOne);
         }
         return;
     }
-    // A piece has popped: the player has seen the whole rule.
-    if (goal && goal->CurrentScore() > 0) Finish();
+    // Merges score nothing: the score moves when a piece pops, and then the player has
+    // seen the whole rule.
+    if (goal && goal->CurrentScore() > scoreBeforePop) Finish();
 }

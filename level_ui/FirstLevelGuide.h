@@ -40,5 +40,6 @@ private:
 
     Step step = Step::Off;
     std::string movesAtStart;
+    int scoreBeforePop = 0;
     std::vector<Ref<GameObject>> pointers;
 };

@@ -63,7 +63,7 @@ void LevelScreenFeedback::AddLossDetail(HUD& hud) {
 }
 
 void LevelScreenFeedback::AddGuide(Grid& grid, HUD& hud) {
-    GameObject* holder = UI::Node(hud.GetTransform(), "FirstLevelGuide", UI::kBottom, {1000, 110}, {0, -150});
+    GameObject* holder = UI::Node(hud.GetTransform(), "FirstLevelGuide", UI::kBottom, {1000, 110}, {0, -185});
     UI::AddImage(*holder, "panel_box")->raycastTarget = false;
     auto* guide = holder->AddComponent<FirstLevelGuide>();
     guide->grid = &grid;

@@ -22,7 +22,7 @@ using UI = UiFactory;
 void AddGoalLines(Text& target, Text& best, LevelSelectionDialog& dialog) {
     dialog.goalText = UI::MakeText(target.Object().GetTransform(), "GoalText", "", 40, UI::kBottom, {780, 56},
                                    {0, -56}, kInk, TextAnchor::MiddleCenter, true);
-    dialog.tipText = UI::MakeText(best.Object().GetTransform(), "TipText", "", 32, UI::kBottom, {800, 70},
+    dialog.tipText = UI::MakeText(best.Object().GetTransform(), "TipText", "", 34, UI::kBottom, {800, 70},
                                   {0, -72}, kTip);
 }
 }  // namespace
