@@ -2,6 +2,7 @@
 
 #include "front_end/Audio.h"
 #include "front_end/Const.h"
+#include "front_end/GentleSway.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
 #include "front_end/Prefs.h"
@@ -43,6 +44,7 @@ void LevelMap::PublishLevel() {
             if (item->levelNumber) item->levelNumber->text = std::to_string(record.levelId);
             const bool unlocked = record.levelId == lastCompLevelId + 1 || record.levelId <= lastCompLevelId;
             if (unlocked) {
+                if (record.levelId == lastCompLevelId + 1) BeckonNextLevel(*item);
                 if (item->button) {
                     // The map holds the catalogue, so the record stays where it is while
                     // the map lives.
@@ -69,6 +71,14 @@ void LevelMap::PublishLevel() {
     }
     if (lastCompLevelId > kScrollFromLevel && scrollRect && count > 0)
         scrollRect->SetVerticalNormalizedPosition(static_cast<float>(lastCompLevelId) / static_cast<float>(count));
+}
+
+void LevelMap::BeckonNextLevel(LevelMapItem& item) {
+    GameObject* badge = item.image ? item.image->GetGameObject() : nullptr;
+    if (!badge) return;
+    auto* sway = badge->AddComponent<GentleSway>();
+    sway->period = 1.4f;
+    sway->swell = 0.07f;
 }
 
 void LevelMap::LevelButtonClick(const LevelModel& level) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class GameObject;
+class LevelMapItem;
 class LevelSelectionDialog;
 class ScrollRect;
 class RectTransform;
@@ -33,6 +34,8 @@ public:
 
 private:
     void PublishLevel();
+    // The level to play next breathes, so the eye finds it.
+    void BeckonNextLevel(LevelMapItem& item);
     void LevelButtonClick(const LevelModel& level);
 
     std::array<int, 6> pos{-150, 0, 150, 150, 0, -150};

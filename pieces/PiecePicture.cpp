@@ -20,13 +20,16 @@ void PiecePicture::Awake() {
     if (Transform* child = GetTransform().Find("piece")) picture = child->GetGameObject();
 }
 
-void PiecePicture::Land() { Begin(Motion::Squash, kLandGrace); }
+void PiecePicture::Land() {
+    // A refused swap's shake waits for the glide back; the landing must not replace it.
+    if (motion == Motion::Shake) return;
+    Begin(Motion::Squash, kLandGrace);
+}
 void PiecePicture::Shake(float delay) { Begin(Motion::Shake, delay); }
 void PiecePicture::Swell(float delay) { Begin(Motion::Swell, delay); }
 
 void PiecePicture::Cancel() {
-    if (motion == Motion::None) return;
-    Rest();
+    if (motion == Motion::Squash) Rest();
 }
 
 void PiecePicture::Begin(Motion kind, float delay) {

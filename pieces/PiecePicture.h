@@ -21,7 +21,7 @@ public:
     void Land();
     void Shake(float delay);
     void Swell(float delay);
-    // A new glide began: the picture goes back to rest at once.
+    // A new glide began: a pending squash is dropped (it was no landing).
     void Cancel();
 
 private:

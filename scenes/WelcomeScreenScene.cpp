@@ -1,5 +1,6 @@
 #include "scenes/WelcomeScreenScene.h"
 
+#include "front_end/GentleSway.h"
 #include "front_end/WelcomScreenUiManager.h"
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"
@@ -12,6 +13,19 @@
 namespace {
 constexpr Color kLight = Color::Rgb(255, 255, 255);
 constexpr Color kTitle = Color::Rgb(255, 235, 4);
+}  // namespace
+
+namespace {
+// The title floats and the Play button breathes: the screen is alive while it waits.
+void AddSway(GameObject& title, Button& play) {
+    auto* floating = title.AddComponent<GentleSway>();
+    floating->period = 3.2f;
+    floating->swell = 0.01f;
+    floating->bob = 12;
+    auto* breathing = play.Object().AddComponent<GentleSway>();
+    breathing->period = 1.8f;
+    breathing->swell = 0.045f;
+}
 }  // namespace
 
 void WelcomeScreenScene::Build(Engine&) {
@@ -32,8 +46,9 @@ void WelcomeScreenScene::Build(Engine&) {
     UI::MakeText(title->GetTransform(), "TitleText", "Tidewell Pop", 120, UI::kCenter, {840, 200}, {0, 10}, kTitle,
                  TextAnchor::MiddleCenter, true);
 
-    UI::MakeButton(m, "PlayButton", "btn_play", UI::kCenter, {360, 360}, {0, 60},
-                   UI::Bind(manager, &WelcomScreenUiManager::PlayClick, "WelcomScreenUiManager.PlayClick"));
+    Button* play = UI::MakeButton(m, "PlayButton", "btn_play", UI::kCenter, {360, 360}, {0, 60},
+                                  UI::Bind(manager, &WelcomScreenUiManager::PlayClick, "WelcomScreenUiManager.PlayClick"));
+    AddSway(*title, *play);
     Button* share = UI::MakeButton(m, "ShareButton", "btn_share", UI::kBottom, {180, 180}, {-260, 300},
                                    UI::Bind(manager, &WelcomScreenUiManager::ShareClick, "WelcomScreenUiManager.ShareClick"));
     UI::MakeText(share->Object().GetTransform(), "Label", "Share", 40, UI::kBottom, {220, 60}, {0, -70}, kLight);

@@ -6,6 +6,7 @@
 #include "levels/LevelBubble.h"
 #include "levels/LevelDatabase.h"
 #include "pieces/ColorPiece.h"
+#include "platform/core/Random.h"
 #include "platform/core/Text.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,45 @@ TEST_F(GoalFeedbackTest, GlassShowsAPieceOnlyWhenItLands) {
     Frames(60);
     EXPECT_NE(TextOf(count), shown);
     EXPECT_EQ(Heard("sfx_glass"), glassSounds + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two neighbours whose swap makes no match either way.
+std::pair<GamePiece*, GamePiece*> RefusedPair(Grid& grid) {
+    for (int x = 0; x + 1 < grid.xDim; ++x)
+        for (int y = 0; y < grid.yDim; ++y) {
+            GamePiece* a = grid.PieceAt(x, y);
+            GamePiece* b = grid.PieceAt(x + 1, y);
+            if (!a || !b || a->Type() != PieceType::NORMAL || b->Type() != PieceType::NORMAL) continue;
+            if (grid.GetMatch(a, b->X(), b->Y()).empty() && grid.GetMatch(b, a->X(), a->Y()).empty()) return {a, b};
+        }
+    return {nullptr, nullptr};
+}
+
+TEST_F(GoalFeedbackTest, ARefusedSwapShakesBothPicturesAndSoundsAfterTheSwapWithoutTouchingTheGame) {
+    OpenLevel(1);
+    Settle();
+    auto [a, b] = RefusedPair(*grid());
+    ASSERT_NE(a, nullptr);
+    const Vector3 homeA = a->GetTransform().Position();
+    const std::mt19937_64 randomBefore = Random::Generator();
+    grid()->PressPiece(a);
+    grid()->EnterPiece(b);
+    EXPECT_EQ(Heard("sfx_swap"), 1);
+    EXPECT_EQ(Heard("sfx_swap_refused"), 0) << "the swap sound comes first";
+    float widest = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        widest = std::max(widest, std::abs(a->GetTransform().Find("piece")->localPosition.x));
+    }
+    EXPECT_EQ(Heard("sfx_swap_refused"), 1);
+    EXPECT_GT(widest, 0.02f) << "the picture shook";
+    EXPECT_EQ(a->GetTransform().Position(), homeA) << "the piece itself is back in its cell";
+    EXPECT_EQ(a->GetTransform().Find("piece")->localPosition, Vector3(0, 0, 0));
+    EXPECT_TRUE(Random::Generator() == randomBefore) << "effects draw nothing from the game's generator";
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+// A slow breathing motion for the welcome screen and the map: the object swells and
+// bobs a little, over and over. One sine per frame; nothing else depends on it.
+class GentleSway : public Component {
+public:
+    float period = 2.4f;       // seconds per breath
+    float swell = 0.04f;       // share of its size
+    float bob = 0;             // canvas units up and down
+    float phase = 0;           // share of a period, so neighbours do not move as one
+
+    void Update() override;
+
+private:
+    float age = 0;
+};
