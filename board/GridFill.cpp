@@ -19,7 +19,8 @@
 Sequence Grid::Fill() {
     const float wait = fillTime;
     needsRefill = true;
-    int cascade = 0;
+    StopHintSearch();
+    int rounds = 0;
     do {
         HideHintAnimation();
         co_await Wait(wait);
@@ -28,11 +29,15 @@ Sequence Grid::Fill() {
             co_await Wait(wait);
         }
         needsRefill = ClearAllValidMatches();
-        if (BoardFeedback* f = feedback.Get(); f && needsRefill) f->CascadeStep(++cascade);
+        if (BoardFeedback* f = feedback.Get(); f && needsRefill) f->CascadeStep(rounds + 1);
+        if (needsRefill && ++rounds >= kMaxCascadeRounds) {
+            needsRefill = false;
+            GiveUp("the fill made matches " + std::to_string(kMaxCascadeRounds) + " rounds in a row");
+        }
     } while (needsRefill);
 
     ReportGameOverIfDue();
-    StartSequence(CheckHint());
+    RestartHintSearch();
     isShowingHideAnimation = false;
     hintTime = kHintDelay;
 }
@@ -164,7 +169,7 @@ Vector3 Grid::SeashellExitPoint(int x) {
 }
 
 void Grid::Update() {
-    if (!needsRefill) ReportGameOverIfDue();
+    if (Settled()) ReportGameOverIfDue();
     hintTime -= Time::DeltaTime();
     if (hintTime < 0 && !isShowingHideAnimation) {
         isShowingHideAnimation = true;
@@ -185,6 +190,15 @@ void Grid::ReportGameOverIfDue() {
     if (!gameOver || isGameOver || SeashellsInFlight()) return;
     isGameOver = true;
     NotifyGameOver();
+}
+
+void Grid::GiveUp(const std::string& why) {
+    if (gameOver) return;
+    Log::Error("Grid: " + why + "; the level ends as lost");
+    if (Level* goal = level.Get())
+        goal->GameLose();
+    else
+        GameOver();
 }
 
 void Grid::NotifyGameOver() {

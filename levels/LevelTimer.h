@@ -13,6 +13,9 @@ public:
     void Start() override;
     void Update() override;
     float SecondsLeft() const { return static_cast<float>(timeInSeconds) - timer; }
+    // Points the board still scores after the limit (the swap or cascade under way) count:
+    // reaching the target then turns the loss into a win before the board reports.
+    void OnPieceCleared(GamePiece* piece) override;
 
     float Timer() const { return timer; }
     bool TimeOut() const { return timeOut; }
