@@ -150,3 +150,32 @@ TEST_F(GoalFeedbackTest, ARefusedSwapShakesBothPicturesAndSoundsAfterTheSwapWith
 }
 
 }  // namespace
+
+namespace {
+
+// Everything a frame draws, as text: where, how big, how opaque.
+std::vector<std::string> Picture(const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const DrawItem& d : items)
+        out.push_back(d.objectName + " " + d.sprite + d.text + " " + std::to_string(d.worldPosition.x) + "," +
+                      std::to_string(d.worldPosition.y) + " " + std::to_string(d.worldSize.x) + " " +
+                      std::to_string(d.screenRect.x) + "," + std::to_string(d.screenRect.y) + " " +
+                      std::to_string(d.color.a));
+    return out;
+}
+
+TEST_F(GoalFeedbackTest, AfterAMoveEveryEffectEndsAndTheRestingBoardStandsStill) {
+    backend.Store().SetInt("first_level_guide_done", 1);
+    OpenLevel(1);
+    Settle();
+    auto [a, b] = RefusedPair(*grid());
+    ASSERT_NE(a, nullptr);
+    grid()->PressPiece(a);
+    grid()->EnterPiece(b);
+    Frames(90);  // the swap, the glide back, the shake and every effect are over
+    const std::vector<std::string> still = Picture(backend.Drawn());
+    Frames(90);  // still short of the hint's 4 s
+    EXPECT_EQ(Picture(backend.Drawn()), still);
+}
+
+}  // namespace
