@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Vector3.h"
 
 // A slow breathing motion for the welcome screen and the map: the object swells and
 // bobs a little, over and over. One sine per frame; nothing else depends on it.
@@ -15,4 +16,6 @@ public:
 
 private:
     float age = 0;
+    Vector3 restScale{1, 1, 1};
+    Vector3 written{1, 1, 1};
 };

@@ -15,9 +15,12 @@ constexpr float kPointerSize = 1.05f;
 constexpr int kPointerOrder = 4;
 }  // namespace
 
+bool FirstLevelGuide::Due() {
+    return Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1) == kGuidedLevel && Prefs::GetInt(kDoneKey, 0) == 0;
+}
+
 void FirstLevelGuide::Start() {
-    const bool firstTime = Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1) == kGuidedLevel && Prefs::GetInt(kDoneKey, 0) == 0;
-    if (!firstTime) {
+    if (!Due()) {
         Object().SetActive(false);
         return;
     }

@@ -27,6 +27,9 @@ public:
     Ref<HUD> hud;
     Ref<Text> text;
 
+    // The stored level is the guided one and the guide has not been seen through.
+    static bool Due();
+
     void Start() override;
     void Update() override;
 

@@ -42,8 +42,8 @@ void LevelScreenFeedback::AddGoalCounter(HUD& hud) {
     UI::AddImage(*box, "panel_box")->raycastTarget = false;
     auto* counter = box->AddComponent<GoalCounter>();
     counter->hud = &hud;
-    counter->text = UI::MakeText(box->GetTransform(), "GoalCounterText", "", 38, UI::kCenter, {600, 60}, {}, kInk,
-                                 TextAnchor::MiddleCenter, true);
+    counter->text = UI::AddText(*UI::Fill(box->GetTransform(), "GoalCounterText", 10, 2, 10, 2), "", 38, kInk,
+                                TextAnchor::MiddleCenter, true);
     counter->text->raycastTarget = false;
 }
 
@@ -68,7 +68,9 @@ void LevelScreenFeedback::AddGuide(Grid& grid, HUD& hud) {
     auto* guide = holder->AddComponent<FirstLevelGuide>();
     guide->grid = &grid;
     guide->hud = &hud;
-    guide->text = UI::MakeText(holder->GetTransform(), "GuideText", "", 44, UI::kCenter, {980, 110}, {}, kInk,
-                               TextAnchor::MiddleCenter, true);
+    guide->text = UI::AddText(*UI::Fill(holder->GetTransform(), "GuideText", 12, 4, 12, 4), "", 44, kInk,
+                              TextAnchor::MiddleCenter, true);
     guide->text->raycastTarget = false;
+    // Decided now, before the screen is laid out: the guide's strip is kept only when due.
+    holder->SetActive(FirstLevelGuide::Due());
 }
