@@ -1,8 +1,9 @@
 // tidewell: the desktop game.
 #include "app/AppOptions.h"
-#include "front_end/Const.h"
-#include "levels/AssetPaths.h"
-#include "levels/LevelDatabase.h"
+#include "model/Const.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/headless/DesktopAssets.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -48,6 +49,7 @@ std::string FontPath(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    DesktopAssets::Use();
     AppOptions options;
     std::string error;
     if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, error))
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
 
     if (!options.assetsDir.empty()) {
         if (!std::filesystem::is_directory(options.assetsDir)) return Fail("no data folder " + options.assetsDir);
-        setenv("TIDEWELL_ASSETS", options.assetsDir.c_str(), 1);
+        AssetPaths::SetRoot(options.assetsDir);
     }
     if (!options.levelsPath.empty()) AssetPaths::SetLevelCatalogue(options.levelsPath);
     const LevelLoadResult& catalogue = LevelDatabase::SharedLoadResult();
@@ -101,9 +103,16 @@ int main(int argc, char** argv) {
     sdl.levelsPath = AssetPaths::LevelCatalogue();
     sdl.version = TIDEWELL_VERSION;
 
+    if (!sdl.dataDir.empty() && std::filesystem::exists(sdl.dataDir) && !std::filesystem::is_directory(sdl.dataDir))
+        return Fail("--data-dir " + sdl.dataDir + " is not a folder");
     // A replay starts from the recorded settings; it must not overwrite the player's own.
     std::string replayFolder;
-    if (!options.replayPath.empty() && sdl.dataDir.empty()) {
+    if (!options.replayPath.empty() && options.replayIntoDataDir) {
+        std::cerr << "tidewell: the replay stores the recording's settings in " << sdl.dataDir << "\n";
+    } else if (!options.replayPath.empty()) {
+        if (!sdl.dataDir.empty())
+            std::cerr << "tidewell: the replay plays in a temporary folder; " << sdl.dataDir
+                      << " is left as it is (--replay-into-data-dir plays it there)\n";
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tidewell-replay-XXXXXX";
         if (!mkdtemp(pattern.data())) return Fail("cannot make a folder for the replay's settings");
@@ -120,6 +129,9 @@ int main(int argc, char** argv) {
     Engine engine;
     SdlBackend backend(sdl);
     if (!backend.Start(engine, error)) return Fail(error);
+    if (Settings::Current() && Settings::Current()->ReadOnly())
+        std::cerr << "tidewell: the game is already running on the data folder " << backend.DataDir()
+                  << "; this copy opens it read-only and stores no progress\n";
     backend.currentLevelId = [] {
         Settings* store = Settings::Current();
         return store ? store->GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1) : 1;

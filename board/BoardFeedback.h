@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/ColorType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Vector3.h"
 
 #include <vector>
 
+class GameObject;
 class GamePiece;
 
 // What the board tells its presentation as play happens: sounds and effects listen
@@ -24,4 +26,6 @@ public:
     virtual void LineFired(Vector3 /*from*/, bool /*isRow*/) {}
     virtual void RainbowFired(Vector3 /*from*/) {}
     virtual void SeashellLeft(Vector3 /*from*/) {}
+    // A cleared piece of a glass's colour sets off for its glass.
+    virtual void FlyingToGlass(ColorType /*color*/, GameObject& /*piece*/) {}
 };

@@ -1,11 +1,12 @@
 #include "front_end/LevelMap.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
 #include "front_end/GentleSway.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
-#include "front_end/Prefs.h"
+#include "model/Prefs.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
@@ -20,13 +21,12 @@
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr int kBackgroundCycle = 4;
 
 }  // namespace
 
 void LevelMap::Start() {
-    lastCompLevelId = Prefs::GetInt(Const::PREFS_LAST_COMP_ID, 0);
+    lastCompLevelId = Prefs::LastCompletedLevel();
     PublishLevel();
 }
 
@@ -61,9 +61,9 @@ void LevelMap::PublishLevel() {
                 item->image->material = grayScale;
             }
             if (item->lockImage) item->lockImage->Object().SetActive(!unlocked);
-            const int stars = Prefs::GetInt(Const::LevelStarKey(record.levelId), 0);
+            const int stars = Prefs::LevelStars(record.levelId);
             for (std::size_t j = 0; j < item->star.size(); ++j)
-                if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? kYellow : Color::White();
+                if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? Palette::kStarEarned : Color::White();
             if (item->background && !backgrounds.empty())
                 item->background->sprite = backgrounds[static_cast<std::size_t>(i % kBackgroundCycle) % backgrounds.size()];
         }

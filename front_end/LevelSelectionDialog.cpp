@@ -1,9 +1,10 @@
 #include "front_end/LevelSelectionDialog.h"
 
-#include "levels/GoalText.h"
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/LevelGoalText.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
+#include "model/Prefs.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Image.h"
@@ -15,8 +16,6 @@
 Ref<LevelSelectionDialog> LevelSelectionDialog::instance;
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-
 // Replaces the first "{n}" of a pattern with a value.
 std::string Fill(std::string pattern, int n, int value) {
     const std::string marker = "{" + std::to_string(n) + "}";
@@ -80,16 +79,16 @@ void LevelSelectionDialog::BindiDialog(int id) {
         }
     }
     ShowGoalLines(*record);
-    const int best = Prefs::GetInt(Const::LevelScoreKey(record->levelId), 0);
-    const int starCount = Prefs::GetInt(Const::LevelStarKey(record->levelId), 0);
+    const int best = Prefs::LevelBestScore(record->levelId);
+    const int starCount = Prefs::LevelStars(record->levelId);
     if (yourbestText) yourbestText->text = Fill("Your best : {0}", 0, best);
     for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? kYellow : Color::White();
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? Palette::kStarEarned : Color::White();
 }
 
 void LevelSelectionDialog::ShowGoalLines(const LevelModel& record) {
-    if (goalText) goalText->text = GoalText::DialogGoal(record);
-    if (tipText) tipText->text = levelDatabase ? GoalText::Tip(record, *levelDatabase) : std::string();
+    if (goalText) goalText->text = LevelGoalText::DialogGoal(record);
+    if (tipText) tipText->text = levelDatabase ? LevelGoalText::Tip(record, *levelDatabase) : std::string();
 }
 
 void LevelSelectionDialog::PlayClick() {

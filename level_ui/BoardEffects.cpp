@@ -2,11 +2,12 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "front_end/Audio.h"
-#include "pieces/CosmeticRandom.h"
-#include "pieces/FadeEffect.h"
-#include "pieces/OutlinedText.h"
-#include "pieces/PiecePicture.h"
+#include "level_ui/TargetGlass.h"
+#include "model/Audio.h"
+#include "board/CosmeticRandom.h"
+#include "board/FadeEffect.h"
+#include "board/OutlinedText.h"
+#include "board/PiecePicture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
@@ -175,6 +176,10 @@ void BoardEffects::RainbowFired(Vector3 from) {
     Spawn({"effect_burst", 1.2f, Color::Rgb(255, 190, 250), 0.5f, 0.5f, 4.0f}, from);
     if (Heard())
         if (Audio* audio = Sound()) audio->Rainbow();
+}
+
+void BoardEffects::FlyingToGlass(ColorType color, GameObject& piece) {
+    if (TargetGlass* glass = TargetGlass::Instance()) glass->PieceOnItsWay(color, piece);
 }
 
 void BoardEffects::SeashellLeft(Vector3 from) {

@@ -30,6 +30,8 @@ public:
     void LineFired(Vector3 from, bool isRow) override;
     void RainbowFired(Vector3 from) override;
     void SeashellLeft(Vector3 from) override;
+    // The glass panel shows the piece once it lands.
+    void FlyingToGlass(ColorType color, GameObject& piece) override;
 
     // The words shown for a cascade step; empty below kCallOutFrom.
     static std::string CallOut(int step);

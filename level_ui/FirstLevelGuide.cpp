@@ -1,8 +1,8 @@
 #include "level_ui/FirstLevelGuide.h"
 
 #include "board/Grid.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Const.h"
+#include "model/Prefs.h"
 #include "level_ui/HUD.h"
 #include "levels/Level.h"
 #include "platform/core/Engine.h"

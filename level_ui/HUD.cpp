@@ -1,8 +1,9 @@
 #include "level_ui/HUD.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
+#include "model/Prefs.h"
 #include "level_ui/GameOver.h"
 #include "level_ui/LowWarning.h"
 #include "level_ui/StarMarks.h"
@@ -23,7 +24,6 @@
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr float kNarrowAspect = 0.65f;
 constexpr float kWideViewSize = 5.12f;
 constexpr float kNarrowViewSize = 6.4f;
@@ -97,7 +97,7 @@ void HUD::SetScore(int score) {
 
 void HUD::LightStars(int count) {
     for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? Palette::kStarEarned : Color::White();
 }
 
 int HUD::TargetScore() const {
@@ -116,9 +116,15 @@ void HUD::SetTarget(const std::vector<BubbleCount>& targetList) {
     if (TargetGlass* panel = TargetGlass::Instance()) panel->AddAll(targetList);
 }
 
+void HUD::BindLevel(Level* goal) { level = goal; }
+
 void HUD::SetRemaining(int remaining) {
     if (remainingText) remainingText->text = std::to_string(remaining);
     if (LowWarning* warning = lowWarning.Get()) warning->MovesLeft(remaining);
+}
+
+void HUD::SetRemainingText(const std::string& text) {
+    if (remainingText) remainingText->text = text;
 }
 
 void HUD::SetLevelType(LevelType type) {
@@ -177,7 +183,7 @@ void HUD::OnGameLose() {
 void HUD::saveScore(int newScore) {
     if (starIdx < 1) return;
     const int id = Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1);
-    const int lastCompleted = Prefs::GetInt(Const::PREFS_LAST_COMP_ID, 0);
+    const int lastCompleted = Prefs::LastCompletedLevel();
     const LevelModel* record = levelDatabase ? levelDatabase->Find(id) : nullptr;
     if (!record) {
         Log::Warning("No level " + std::to_string(id) + " in the catalogue: result not stored");
@@ -185,8 +191,8 @@ void HUD::saveScore(int newScore) {
     }
     const std::string scoreKey = Const::LevelScoreKey(record->levelId);
     const std::string starKey = Const::LevelStarKey(record->levelId);
-    const int bestScore = Prefs::GetInt(scoreKey, 0);
-    const int bestStars = Prefs::GetInt(starKey, 0);
+    const int bestScore = Prefs::LevelBestScore(record->levelId);
+    const int bestStars = Prefs::LevelStars(record->levelId);
     Prefs::SetInt(scoreKey, std::max(newScore, bestScore));
     Prefs::SetInt(starKey, std::max(starIdx, bestStars));
     if (record->levelId > lastCompleted) Prefs::SetInt(Const::PREFS_LAST_COMP_ID, record->levelId);

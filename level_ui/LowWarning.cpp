@@ -1,6 +1,6 @@
 #include "level_ui/LowWarning.h"
 
-#include "front_end/Audio.h"
+#include "model/Audio.h"
 #include "level_ui/HUD.h"
 #include "levels/LevelTimer.h"
 #include "platform/core/Color.h"

@@ -2,7 +2,8 @@
 
 #include <map>
 #include <string>
-#include "levels/TargetItemModel.h"
+
+#include "model/TargetItemModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"

@@ -1,8 +1,8 @@
 #include "level_ui/TargetGlass.h"
 
-#include "front_end/Audio.h"
+#include "model/Audio.h"
 #include "levels/LevelBubble.h"
-#include "pieces/Inventory.h"
+#include "board/Inventory.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,7 +43,10 @@ int Left(const std::vector<BubbleCount>& list, ColorType color) {
 
 TargetGlass* TargetGlass::Instance() { return instance.Get(); }
 
-void TargetGlass::Awake() { instance = this; }
+void TargetGlass::Awake() {
+    instance = this;
+    Register(this);
+}
 
 void TargetGlass::Start() {
     GameObject* levelObject = Engine::Get().FindWithTag("Level");

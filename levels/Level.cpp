@@ -2,9 +2,11 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "level_ui/HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 template <class T>
@@ -16,15 +18,20 @@ T* ComponentOnTagged(const char* tag) {
 
 void Level::Awake() {
     grid = ComponentOnTagged<Grid>("Grid");
-    hud = ComponentOnTagged<HUD>("HUD");
+    hud = ComponentOnTagged<LevelDisplay>("HUD");
 }
 
 void Level::Start() { ShowScore(); }
 
 void Level::OnPieceCleared(GamePiece* piece) {
     if (!piece) return;
-    currentScore += piece->score;
+    AddScore(piece->score);
     ShowScore();
+}
+
+// Saturates: no board or bonus can make the score wrap around to a negative one.
+void Level::AddScore(std::int64_t points) {
+    currentScore = static_cast<int>(std::clamp<std::int64_t>(currentScore + points, INT_MIN, INT_MAX));
 }
 
 void Level::GameWin() {
@@ -40,7 +47,7 @@ void Level::GameLose() {
 void Level::OnMove() {}
 
 void Level::GameOver() {
-    HUD* h = hud.Get();
+    LevelDisplay* h = hud.Get();
     if (!h) return;
     if (isWin)
         h->OnGameWin(currentScore);
@@ -49,19 +56,19 @@ void Level::GameOver() {
 }
 
 void Level::ShowScore() {
-    if (HUD* h = hud.Get()) h->SetScore(currentScore);
+    if (LevelDisplay* h = hud.Get()) h->SetScore(currentScore);
 }
 
 void Level::ShowRemaining(int remaining) {
-    if (HUD* h = hud.Get()) h->SetRemaining(remaining);
+    if (LevelDisplay* h = hud.Get()) h->SetRemaining(remaining);
 }
 
 void Level::ShowLevelType() {
-    if (HUD* h = hud.Get()) h->SetLevelType(type);
+    if (LevelDisplay* h = hud.Get()) h->SetLevelType(type);
 }
 
 void Level::CompleteWithBonus(int numMoves, int movesUsed) {
-    currentScore += (numMoves - movesUsed) * 1000;
+    AddScore((static_cast<std::int64_t>(numMoves) - movesUsed) * kBonusPerMoveLeft);
     ShowScore();
     GameWin();
 }

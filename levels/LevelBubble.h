@@ -1,9 +1,10 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
+#include "model/BubbleCount.h"
 #include "levels/Level.h"
-#include "pieces/ColorType.h"
+#include "model/ColorType.h"
 
+#include <optional>
 #include <vector>
 
 // Fill every listed glass within numMoves moves: each cleared piece of a glass's
@@ -24,6 +25,8 @@ public:
         const int total = static_cast<int>(bubbleList.size());
         return {total - numBubbleLeft, total};
     }
+    bool IsGlassGoal(ColorType color) const override;
+    std::optional<Vector3> GlassPosition(ColorType color) const override;
 
     int MovesUsed() const { return movesUsed; }
     int NumBubbleLeft() const { return numBubbleLeft; }

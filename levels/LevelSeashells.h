@@ -1,9 +1,9 @@
 #pragma once
 
 #include "levels/Level.h"
-#include "levels/SeashellCount.h"
-#include "levels/TargetItemModel.h"
-#include "pieces/SeashellType.h"
+#include "model/SeashellCount.h"
+#include "model/TargetItemModel.h"
+#include "model/SeashellType.h"
 #include "platform/core/Sprite.h"
 
 #include <map>
@@ -23,6 +23,9 @@ public:
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
     GoalProgress Progress() const override;
+    bool WantsSeashell() const override { return !seashellList.empty(); }
+    // A random entry of seashellList, taken out of it.
+    SeashellType TakeSeashell() override;
 
     int MovesUsed() const { return movesUsed; }
     int NumSeashellsLeft() const { return numSeashellsLeft; }

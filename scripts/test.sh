@@ -19,5 +19,5 @@ UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
 TW_FUZZ_DIR="$TW_BUILD_DIR/fuzzers"
 cmake -G Ninja -S "$TW_ROOT" -B "$TW_FUZZ_DIR" -DCMAKE_CXX_COMPILER=clang++ \
   -DTIDEWELL_TESTS=OFF -DTIDEWELL_FUZZ=ON -DTIDEWELL_SANITIZE=ON
-cmake --build "$TW_FUZZ_DIR" --target fuzz_catalogue fuzz_settings fuzz_script_reader
+cmake --build "$TW_FUZZ_DIR" --target fuzz_catalogue fuzz_settings fuzz_script_reader fuzz_recording
 bash "$TW_ROOT/tests/fuzz/run.sh" "$TW_FUZZ_DIR" 25

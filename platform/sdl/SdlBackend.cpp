@@ -349,7 +349,9 @@ void SdlBackend::OnResize() {
 }
 
 void SdlBackend::SaveSettings(const char* why) {
-    if (settings && !settings->Save()) Log::Warning(std::string("settings: could not be saved when ") + why);
+    // A read-only copy said so once when it started.
+    if (settings && !settings->ReadOnly() && !settings->Save())
+        Log::Warning(std::string("settings: could not be saved when ") + why);
 }
 
 void SdlBackend::DrawPhase() {

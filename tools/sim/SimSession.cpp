@@ -2,8 +2,8 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
 #include "front_end/LevelMap.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
@@ -11,12 +11,12 @@
 #include "level_ui/GameOver.h"
 #include "level_ui/GamePause.h"
 #include "level_ui/HUD.h"
-#include "levels/AssetPaths.h"
+#include "platform/core/AssetPaths.h"
 #include "levels/Level.h"
 #include "levels/LevelBubble.h"
 #include "levels/LevelSeashells.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ColorPiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Button.h"
@@ -25,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScrollRect.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Text.h"
 #include "scenes/SceneList.h"
@@ -66,7 +67,11 @@ ordered_json Number(double value) {
 
 SimSession::SimSession(const Options& options) {
     if (!options.levelsFile.empty()) AssetPaths::SetLevelCatalogue(options.levelsFile);
-    Log::SetSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
+    Log::SetSink([this](LogLevel, const std::string& line) {
+        // A board that logs every frame must not fill the memory before the next state line.
+        if (logLines.size() < kMaxLogLines) logLines.push_back(PrintableText::Escape(line));
+        else ++logLinesLeftOut;
+    });
     backend = std::make_unique<HeadlessBackend>(options.screenWidth, options.screenHeight);
     if (!options.dataDir.empty()) {
         ownSettings = std::make_unique<Settings>(options.dataDir);
@@ -221,6 +226,18 @@ bool SimSession::Set(const std::vector<SimCellSetting>& cells, std::string& erro
             return false;
         }
         if (!SimCellCode::Parse(cells[i].piece, codes[i], error)) return false;
+        const SimCellCode& code = codes[i];
+        if (!code.hasColor) continue;
+        if (code.waterLevel < 0 || code.waterLevel > kMaxWater) {
+            error = "water level " + std::to_string(code.waterLevel) + " is outside 0 to " + std::to_string(kMaxWater);
+            return false;
+        }
+        // The level deals its first colorCount colours; a rainbow's Any goes anywhere.
+        if (code.color != ColorType::Any && static_cast<int>(code.color) >= grid->colorCount) {
+            error = "colour " + ToString(code.color) + " is not on this level (it deals " + std::to_string(grid->colorCount) +
+                    " colours)";
+            return false;
+        }
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const SimCellCode& code = codes[i];
@@ -422,11 +439,15 @@ ordered_json SimSession::State() {
     state["pause"] = PauseOpen();
     state["guide"] = GuideState();
     ordered_json settings = ordered_json::object();
-    for (const auto& [key, value] : Settings::Current()->All()) settings[key] = value;
+    // Keys may hold any bytes; JSON holds only UTF-8.
+    for (const auto& [key, value] : Settings::Current()->All()) settings[PrintableText::Escape(key)] = value;
     state["settings"] = settings;
+    if (logLinesLeftOut > 0)
+        logLines.push_back("... and " + std::to_string(logLinesLeftOut) + " more log lines, left out");
     state["log"] = logLines;
     state["sounds"] = TakeSounds();
     logLines.clear();
+    logLinesLeftOut = 0;
     lastSettleFailed = false;
     return state;
 }
