@@ -7,6 +7,7 @@
 #include "front_end/LevelMap.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
+#include "level_ui/FirstLevelGuide.h"
 #include "level_ui/GameOver.h"
 #include "level_ui/GamePause.h"
 #include "level_ui/HUD.h"
@@ -319,6 +320,7 @@ ordered_json SimSession::OverlayState() const {
     state["score"] = TextOf(overlay->scoreText);
     state["scoreVisible"] = overlay->scoreText && overlay->scoreText->IsActiveAndEnabled();
     state["message"] = lost ? TextOf(overlay->looseText) : "";
+    state["missing"] = lost ? TextOf(overlay->missingText) : "";
     state["yellowStars"] = YellowCount(overlay->stars);
     state["next"] = Shown(overlay->nextButton);
     return state;
@@ -334,6 +336,8 @@ ordered_json SimSession::DialogState() const {
     state["target"] = TextOf(dialog->targetText);
     state["best"] = TextOf(dialog->yourbestText);
     state["description"] = TextOf(dialog->targetDescriptionText);
+    state["goal"] = TextOf(dialog->goalText);
+    state["tip"] = TextOf(dialog->tipText);
     state["yellowStars"] = YellowCount(dialog->stars);
     return state;
 }
@@ -400,6 +404,12 @@ std::vector<std::string> SimSession::TakeSounds() {
     return sounds;
 }
 
+ordered_json SimSession::GuideState() const {
+    FirstLevelGuide* guide = backend->GetEngine().FindObjectOfType<FirstLevelGuide>();
+    if (!guide || !guide->IsActiveAndEnabled() || guide->CurrentStep() == FirstLevelGuide::Step::Off) return nullptr;
+    return TextOf(guide->text);
+}
+
 ordered_json SimSession::State() {
     Engine& engine = backend->GetEngine();
     Grid* grid = Board();
@@ -427,6 +437,7 @@ ordered_json SimSession::State() {
     state["map"] = map.is_null() ? ordered_json(nullptr) : map["items"];
     if (!map.is_null()) state["scroll"] = map["scroll"];
     state["pause"] = PauseOpen();
+    state["guide"] = GuideState();
     ordered_json settings = ordered_json::object();
     // Keys may hold any bytes; JSON holds only UTF-8.
     for (const auto& [key, value] : Settings::Current()->All()) settings[PrintableText::Escape(key)] = value;

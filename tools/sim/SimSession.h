@@ -79,6 +79,7 @@ private:
     nlohmann::ordered_json TargetsState() const;
     nlohmann::ordered_json OverlayState() const;
     nlohmann::ordered_json DialogState() const;
+    nlohmann::ordered_json GuideState() const;
     nlohmann::ordered_json MapState() const;
     bool PauseOpen() const;
     std::vector<std::string> TakeSounds();
