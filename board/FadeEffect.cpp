@@ -9,10 +9,28 @@
 #include <algorithm>
 
 namespace {
+// The first sprite renderer and the first text mesh of each object fade, found in one
+// look at its components: every frame of every fading effect comes through here.
 void SetAlpha(Transform& t, float alpha) {
-    GameObject& object = *t.GetGameObject();
-    if (auto* r = object.GetComponent<SpriteRenderer>()) r->color.a = alpha;
-    if (auto* m = object.GetComponent<TextMesh>()) m->color.a = alpha;
+    bool spriteDone = false;
+    bool textDone = false;
+    for (const auto& c : t.GetGameObject()->Components()) {
+        if (c->IsDestroyed()) continue;
+        if (!spriteDone) {
+            if (auto* r = ComponentCast<SpriteRenderer>(c.get())) {
+                r->color.a = alpha;
+                spriteDone = true;
+                continue;
+            }
+        }
+        if (!textDone) {
+            if (auto* m = ComponentCast<TextMesh>(c.get())) {
+                m->color.a = alpha;
+                textDone = true;
+            }
+        }
+        if (spriteDone && textDone) break;
+    }
     for (Transform* child : t.Children()) SetAlpha(*child, alpha);
 }
 }  // namespace
