@@ -1,10 +1,11 @@
 // A small client of the browser's DevTools protocol: starts Chromium headless with a
-// fresh profile and talks to it over its WebSocket (node's own, no package needed).
+// fresh profile and talks to it over its WebSocket (WebSocketClient, no package needed).
 'use strict';
 const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { WebSocketClient } = require('./WebSocketClient');
 
 class Cdp {
   constructor(child, socket, profile) {
@@ -14,11 +15,10 @@ class Cdp {
     this.nextId = 1;
     this.waiting = new Map();
     this.listeners = [];
-    socket.addEventListener('message', (m) => this.receive(JSON.parse(m.data)));
+    socket.onMessage = (text) => this.receive(JSON.parse(text));
   }
 
   static async launch(chromium) {
-    if (typeof WebSocket === 'undefined') throw new Error('this node has no WebSocket: run it with --experimental-websocket');
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tidewell-chromium-'));
     const args = [
       '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -39,11 +39,7 @@ class Cdp {
         if (found) { clearTimeout(timer); resolve(found[1]); }
       });
     });
-    const socket = new WebSocket(url);
-    await new Promise((resolve, reject) => {
-      socket.addEventListener('open', resolve, { once: true });
-      socket.addEventListener('error', () => reject(new Error(`cannot connect to ${url}`)), { once: true });
-    });
+    const socket = await WebSocketClient.connect(url);
     return new Cdp(child, socket, profile);
   }
 
@@ -79,7 +75,8 @@ class Cdp {
     this.socket.close();
     if (this.child.exitCode === null) this.child.kill();
     await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once('exit', r)));
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helpers may still be writing into the profile for a moment.
+    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 

@@ -2,7 +2,7 @@
 // map -> dialog -> level 1, a swipe that swaps, progress kept over a reload, and a
 // start with the network off from the service worker's cache. Any error in the page's
 // console fails it. Prints what it measured as JSON.
-//   node --experimental-websocket PhoneBrowserTest.js SITE_FOLDER [--chromium PATH]
+//   node PhoneBrowserTest.js SITE_FOLDER [--chromium PATH]
 //        [--screenshots DIR] [--measure FILE]
 'use strict';
 const fs = require('fs');
