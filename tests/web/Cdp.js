@@ -27,7 +27,8 @@ class Cdp {
     ];
     // Chromium's sandbox cannot start as root; as any other user it stays on.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-    const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+    // Its own process group, so that its helpers go with it.
+    const child = spawn(chromium, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     const url = await new Promise((resolve, reject) => {
       let text = '';
       const timer = setTimeout(() => reject(new Error(`${chromium} did not start in 30 s:\n${text}`)), 30000);
@@ -73,10 +74,15 @@ class Cdp {
   async close() {
     try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]); } catch (e) { /* gone */ }
     this.socket.close();
-    if (this.child.exitCode === null) this.child.kill();
-    await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once('exit', r)));
-    // Chromium's helpers may still be writing into the profile for a moment.
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    const exited = new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once('exit', r)));
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+    try { process.kill(-this.child.pid, 'SIGKILL'); } catch (e) { /* the group is gone already */ }
+    await exited;
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (e) {
+      console.warn(`could not remove the browser profile ${this.profile}: ${e.message}`);
+    }
   }
 }
 

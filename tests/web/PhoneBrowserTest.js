@@ -48,7 +48,8 @@ class Phone {
       this.errors.push(`exception: ${(d.exception && d.exception.description) || d.text}`);
     });
     this.cdp.on('Log.entryAdded', this.session, (p) => {
-      if (p.entry.level === 'error') this.errors.push(`browser: ${p.entry.text} ${p.entry.url || ''}`);
+      // The test's own visit to a bare file of the site asks for an icon the page never uses.
+      if (p.entry.level === 'error' && !/favicon\.ico/.test(p.entry.url || '')) this.errors.push(`browser: ${p.entry.text} ${p.entry.url || ''}`);
     });
     this.cdp.on('Network.responseReceived', this.session, (p) => {
       this.requests.set(p.requestId, { url: p.response.url, fromServiceWorker: p.response.fromServiceWorker, bytes: 0 });
@@ -226,15 +227,18 @@ async function run() {
     measured.cascade = {
       frames: cascadeFrames,
       framesDrawn: statsAfter.framesDrawn - statsBefore.framesDrawn,
+      screensDrawn: Math.round(100 * (statsAfter.screensDrawn - statsBefore.screensDrawn)) / 100,
       mainThreadMsPerFrame: Math.round((100 * (busyAfter - busyBefore)) / cascadeFrames) / 100,
       gameMsPerFrame: Math.round((100 * (statsAfter.busyMs - statsBefore.busyMs)) / cascadeFrames) / 100,
     };
 
-    // An idle board: ten seconds with no input.
-    await sleep(1000);
+    // An idle board: ten seconds with no input; the hint starts pulsing after four.
     const idleStart = await phone.stats();
     const idleBusyStart = await phone.mainThreadMs();
-    await sleep(10000);
+    await sleep(3000);
+    const beforeHint = await phone.stats();
+    measured.idleBeforeHint = { seconds: 3, frames: beforeHint.ticks - idleStart.ticks, framesDrawn: beforeHint.framesDrawn - idleStart.framesDrawn };
+    await sleep(7000);
     const idleEnd = await phone.stats();
     const idleBusy = (await phone.mainThreadMs()) - idleBusyStart;
     const idleFrames = idleEnd.ticks - idleStart.ticks;
@@ -242,7 +246,9 @@ async function run() {
       seconds: 10,
       frames: idleFrames,
       framesDrawn: idleEnd.framesDrawn - idleStart.framesDrawn,
+      screensDrawn: Math.round(100 * (idleEnd.screensDrawn - idleStart.screensDrawn)) / 100,
       mainThreadMsPerFrame: Math.round((100 * idleBusy) / idleFrames) / 100,
+      gameMsPerFrame: Math.round((100 * (idleEnd.busyMs - idleStart.busyMs)) / idleFrames) / 100,
       cpuShare: Math.round(idleBusy / 10) / 1000,
     };
     await phone.screenshot('web-level.png');
@@ -254,6 +260,18 @@ async function run() {
     const reloaded = await phone.waitFor('the welcome screen after a reload', (s) => s.scene === 'WelcomeScreen');
     if (JSON.stringify(reloaded.state.settings) !== JSON.stringify(kept))
       fail(`settings after a reload ${JSON.stringify(reloaded.state.settings)} differ from ${JSON.stringify(kept)}`);
+
+    // A damaged store: kept aside under its own name, the backup read instead. It is
+    // damaged from another page of the site, since the game writes its store on leaving.
+    const origin = address.replace(/\/index\.html.*$/, '');
+    await phone.open(`${origin}/manifest.webmanifest`);
+    await sleep(500);
+    await phone.eval(`localStorage.setItem('tidewell-pop:/tidewell/settings.dat', 'TWSETTINGS 1 damaged')`);
+    await phone.open(address);
+    const repaired = await phone.waitFor('the welcome screen over a damaged store', (s) => s.scene === 'WelcomeScreen');
+    if (Object.keys(repaired.state.settings).length === 0) fail('the backup was not read when the store was damaged');
+    const aside = await phone.eval(`localStorage.getItem('tidewell-pop:/tidewell/settings.dat.corrupt-1')`);
+    if (aside !== 'TWSETTINGS 1 damaged') fail(`the damaged store was not kept aside (found ${JSON.stringify(aside)})`);
 
     // Offline: the service worker's cache starts the game.
     await phone.eval('navigator.serviceWorker.ready.then(() => true)');

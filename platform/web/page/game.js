@@ -6,7 +6,9 @@
   const params = new URLSearchParams(location.search);
   const testMode = params.has('test');
   const canvas = document.getElementById('game');
-  const ctx = canvas.getContext('2d', { alpha: false });
+  // Drawn straight into the shown picture: the game draws a frame in one go, and
+  // without a copy of the whole canvas per frame a small change costs half as much.
+  const ctx = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const background = 'rgb(11,61,102)';
   const fontFamily = 'TidewellSans, "DejaVu Sans", sans-serif';
   // DejaVu Sans: ascent and line height per pixel of font size.
@@ -259,6 +261,7 @@
       this.framesDrawn = 0;
       this.firstFrameMs = -1;
       this.busyMs = 0;
+      this.pixelsDrawn = 0;
       this.ticks = 0;
       // The module's calls work once its main has run and handed over the frames.
       this.started = false;
@@ -278,6 +281,7 @@
 
     areaBegin(x, y, w, h) {
       this.area = [x, y, w, h];
+      this.pixelsDrawn += w * h;
       ctx.save();
       ctx.beginPath();
       ctx.rect(x, y, w, h);
@@ -570,7 +574,10 @@
         report.cells = report.cells.map((row) => row.map(([x, y]) => [x / ratio, y / ratio]));
         return report;
       },
-      stats: () => ({ framesDrawn: page.framesDrawn, ticks: page.ticks, busyMs: page.busyMs, firstFrameMs: page.firstFrameMs }),
+      stats: () => ({
+        framesDrawn: page.framesDrawn, ticks: page.ticks, busyMs: page.busyMs, firstFrameMs: page.firstFrameMs,
+        screensDrawn: page.pixelsDrawn / (canvas.width * canvas.height),
+      }),
     };
   }
 
