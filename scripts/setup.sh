@@ -17,9 +17,9 @@ TW_PACKAGES=(
   clang libclang-rt-14-dev
 )
 
-# The web version: the WebAssembly compiler, and acorn for its optimiser (node comes
-# with emscripten). The browser test drives Debian's Chromium.
-TW_WEB_PACKAGES=(emscripten node-acorn)
+# The web version: the WebAssembly compiler, acorn for its optimiser (node comes with
+# emscripten), fontTools to cut the fonts down. The browser test drives Debian's Chromium.
+TW_WEB_PACKAGES=(emscripten node-acorn python3-fonttools)
 TW_BROWSER_PACKAGES=(chromium)
 
 tw_missing_packages() {
