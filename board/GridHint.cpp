@@ -1,0 +1,135 @@
+#include "board/Grid.h"
+
+#include "board/GamePieceStruct.h"
+#include "board/PieceKinds.h"
+#include "pieces/ClearablePiece.h"
+#include "pieces/ColorPiece.h"
+#include "pieces/MovablePiece.h"
+#include "pieces/SeashellPiece.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+// The hint search, its animation, and reshuffling a board with no move.
+
+namespace {
+
+// One offset of a hint pattern, e.g. "x-2" or "y+1".
+struct PatternOffset {
+    bool column = true;
+    int delta = 0;
+};
+
+bool ParseOffset(std::string_view text, PatternOffset& out) {
+    if (text.size() < 3 || !std::isdigit(static_cast<unsigned char>(text[2]))) return false;
+    out.column = text[0] == 'x';
+    const int distance = text[2] - '0';
+    out.delta = text[1] == '+' ? distance : -distance;
+    return true;
+}
+
+}  // namespace
+
+Sequence Grid::CheckHint() {
+    for (int y = yDim - 1; y >= 0; --y) {
+        for (int x = 0; x < xDim; ++x) {
+            GamePiece* piece = PieceAt(x, y);
+            if (!piece || (!piece->IsClearable() && !piece->isSeashell())) continue;
+            const PieceList hint = GetHintMatch(x, y);
+            if (!hint.empty()) {
+                hintList.assign(hint.begin(), hint.end());
+                co_return;
+            }
+            co_await EndOfFrame();
+        }
+    }
+    RearrangePieces();
+    StartSequence(Fill());
+}
+
+Grid::PieceList Grid::GetHintMatch(int newX, int newY) const {
+    const GamePiece* piece = PieceAt(newX, newY);
+    if (!piece || (!piece->IsColored() && !piece->isSeashell())) return {};
+    return GetHint(newX, newY);
+}
+
+Grid::PieceList Grid::GetHint(int x, int y) const {
+    GamePiece* self = PieceAt(x, y);
+    if (!self) return {};
+
+    const PieceType type = self->Type();
+    if (IsLineClear(type) || type == PieceType::RAINBOW) {
+        const int neighbours[4][2] = {{x - 1, y}, {x, y + 1}, {x + 1, y}, {x, y - 1}};
+        for (const auto& cell : neighbours) {
+            GamePiece* other = PieceAt(cell[0], cell[1]);
+            if (!other || !other->IsColored()) continue;
+            const PieceType t = other->Type();
+            if (type == PieceType::RAINBOW && (t == PieceType::NORMAL || IsLineClear(t) || t == PieceType::RAINBOW))
+                return {self, other};
+            if (IsLineClear(type) && IsLineClear(t)) return {self, other};
+        }
+    }
+
+    PieceList& cells = hintCells;
+    for (const std::string& pattern : colorMatchPatterns) {
+        cells.clear();
+        bool complete = true;
+        for (std::size_t start = 0; complete && start <= pattern.size();) {
+            std::size_t end = pattern.find(',', start);
+            if (end == std::string::npos) end = pattern.size();
+            PatternOffset offset;
+            GamePiece* p = nullptr;
+            if (ParseOffset(std::string_view(pattern).substr(start, end - start), offset))
+                p = offset.column ? PieceAt(x + offset.delta, y) : PieceAt(x, y + offset.delta);
+            if (!p || !p->IsColored())
+                complete = false;
+            else
+                cells.push_back(p);
+            start = end + 1;
+        }
+        if (!complete || cells.empty()) continue;
+        bool oneColour = true;
+        for (std::size_t i = 1; i < cells.size(); ++i)
+            if (cells[i]->ColorComponent()->Color() != cells[i - 1]->ColorComponent()->Color()) oneColour = false;
+        if (oneColour) return cells;
+    }
+    return {};
+}
+
+void Grid::RearrangePieces() {
+    std::vector<GamePieceStruct> collection;
+    for (int y = yDim - 1; y >= 0; --y)
+        for (int x = 0; x < xDim; ++x)
+            // A coloured template without motion could not follow its new cell; it stays.
+            if (GamePiece* p = PieceAt(x, y); p && p->IsColored() && p->IsMovable()) collection.emplace_back(p, x, y);
+
+    std::vector<GamePieceStruct> pool = collection;
+    for (const GamePieceStruct& destination : collection) {
+        const int k = Random::Range(0, static_cast<int>(pool.size()));
+        GamePiece* piece = pool[static_cast<std::size_t>(k)].piece.Get();
+        StorePiece(destination.x, destination.y, piece);
+        piece->MovableComponent()->Move(destination.x, destination.y, fillTime);
+        pool.erase(pool.begin() + k);
+    }
+}
+
+void Grid::ShowHintAnimation() {
+    Log::Info("Show Hint Animation");
+    if (hintList.empty() || needsRefill) return;
+    // An old hint may name pieces that have gone or moved on; only those still on the board play.
+    for (const Ref<GamePiece>& ref : hintList) {
+        GamePiece* piece = ref.Get();
+        if (StandsOnBoard(piece) && piece->IsColored()) piece->ColorComponent()->SetHintAnimation();
+    }
+}
+
+void Grid::HideHintAnimation() {
+    Log::Info("Hide Hint Animation");
+    for (int x = 0; x < xDim; ++x)
+        for (int y = 0; y < yDim; ++y)
+            if (GamePiece* p = PieceAt(x, y); p && p->IsColored()) p->ColorComponent()->SetNormalAnimation();
+}
