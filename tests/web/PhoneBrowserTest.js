@@ -191,6 +191,21 @@ async function run() {
     await sleep(1500);
     await phone.screenshot('web-welcome.png');
 
+    // Share and Rate reach the browser: the share sheet (stood in for here: a desktop
+    // Chromium has none) and a new tab (not opened: the store is not for a test to visit).
+    await phone.eval(`window.opened = []; window.open = (url, target) => { opened.push([url, target]); return {}; };
+      window.shared = []; navigator.share = (data) => { shared.push(data); return Promise.resolve(); }; true`);
+    for (const name of ['ShareButton', 'RateButton']) {
+      const b = button(ui, name);
+      if (!b) fail(`no ${name} on the welcome screen`);
+      await phone.tap(b.x, b.y);
+      await sleep(300);
+    }
+    const services = await phone.eval('({ opened: window.opened, shared: window.shared })');
+    if (services.shared.length !== 1 || !services.shared[0].text) fail(`Share gave ${JSON.stringify(services.shared)}`);
+    if (services.opened.length !== 1 || !/^https?:\/\//.test(services.opened[0][0]) || services.opened[0][1] !== '_blank')
+      fail(`Rate opened ${JSON.stringify(services.opened)}, not one address in a new tab`);
+
     // Welcome -> map.
     let play = button(ui, 'PlayButton');
     await phone.tap(play.x, play.y);

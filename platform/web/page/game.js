@@ -445,8 +445,10 @@
 
     openUrl(url) {
       // A new tab, so that the game stays where it was.
-      const opened = window.open(url, '_blank', 'noopener');
-      if (!opened) console.warn(`the browser did not open ${url}`);
+      // Without 'noopener', which would hide whether a blocker stopped it.
+      const opened = window.open(url, '_blank');
+      if (opened) opened.opener = null;
+      else console.warn(`the browser did not open ${url}`);
     }
 
     share(text, subject, title) {
