@@ -85,6 +85,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_ui_report() {
     if (!game) return "{}";
     const float height = static_cast<float>(Camera::ScreenHeight());
     nlohmann::ordered_json report;
+    report["screen"] = {Camera::ScreenWidth(), Camera::ScreenHeight()};
     report["buttons"] = nlohmann::ordered_json::array();
     std::vector<Button*> buttons;
     std::vector<Vector2> centres;

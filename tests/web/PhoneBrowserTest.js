@@ -268,6 +268,18 @@ async function run() {
     };
     await phone.screenshot('web-level.png');
 
+    // Turned sideways and back: the canvas follows in device pixels, and so does the game.
+    for (const [width, height] of [[PHONE.height, PHONE.width], [PHONE.width, PHONE.height]]) {
+      await phone.send('Emulation.setDeviceMetricsOverride', { ...PHONE, width, height });
+      const drawn = (await phone.stats()).framesDrawn;
+      const want = [Math.round(width * PHONE.deviceScaleFactor), Math.round(height * PHONE.deviceScaleFactor)];
+      await phone.waitFor(`a ${width} x ${height} screen`, (s, u) => JSON.stringify(u.screen) === JSON.stringify(want));
+      await sleep(300);
+      const turned = await phone.stats();
+      if (JSON.stringify(turned.canvas) !== JSON.stringify(want) || turned.framesDrawn === drawn)
+        fail(`after turning to ${width} x ${height} the canvas is ${turned.canvas}, ${turned.framesDrawn - drawn} frames drawn`);
+    }
+
     // Progress survives a reload.
     const kept = after.state.settings;
     if (Object.keys(kept).length === 0) fail('nothing was stored while playing');

@@ -579,6 +579,7 @@
       stats: () => ({
         framesDrawn: page.framesDrawn, ticks: page.ticks, busyMs: page.busyMs, firstFrameMs: page.firstFrameMs,
         screensDrawn: page.pixelsDrawn / (canvas.width * canvas.height),
+        canvas: [canvas.width, canvas.height],
       }),
     };
   }
