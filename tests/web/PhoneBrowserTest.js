@@ -172,7 +172,10 @@ function firstVisitBytes(folder) {
 
 async function run() {
   if (!site || !fs.existsSync(path.join(site, 'index.html'))) fail(`usage: PhoneBrowserTest.js SITE_FOLDER (no index.html in ${site})`);
-  const server = await serve(site, 0, '127.0.0.1');
+  // A copy, so that the test can make a new version of it.
+  const served = fs.mkdtempSync(path.join(require('os').tmpdir(), 'tidewell-site-'));
+  fs.cpSync(site, served, { recursive: true });
+  const server = await serve(served, 0, '127.0.0.1');
   const address = `http://127.0.0.1:${server.address().port}/index.html?test=1`;
   const cdp = await Cdp.launch(chromium);
   const measured = {};
@@ -316,10 +319,30 @@ async function run() {
     await phone.tap(play.x, play.y);
     await phone.waitFor('the level map offline', (s) => s.scene === 'LevelSelectionScreen');
 
+    // A new version: its worker takes over and leaves only its own cache behind.
+    await phone.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    const worker = fs.readFileSync(path.join(served, 'sw.js'), 'utf8');
+    const oldVersion = /const VERSION = '([^']+)'/.exec(worker)[1];
+    fs.appendFileSync(path.join(served, 'game.js'), '// a new version\n');
+    fs.writeFileSync(path.join(served, 'sw.js'), worker.replace(oldVersion, 'test-new-version'));
+    await phone.reload();
+    const end = Date.now() + STEP_TIMEOUT_MS;
+    let caches = [];
+    while (Date.now() < end) {
+      caches = await phone.eval(`caches.keys()`);
+      if (caches.length === 1 && caches[0] === 'tidewell-pop-test-new-version') break;
+      await sleep(200);
+    }
+    if (caches.length !== 1 || caches[0] !== 'tidewell-pop-test-new-version')
+      fail(`after a new version the caches are ${JSON.stringify(caches)}`);
+    const cachedPage = await phone.eval(`caches.open('tidewell-pop-test-new-version').then((c) => c.match('game.js')).then((r) => r.text())`);
+    if (!cachedPage.endsWith('// a new version\n')) fail('the new version\'s cache holds the old game.js');
+
     if (phone.errors.length) fail(`errors in the page's console:\n  ${phone.errors.join('\n  ')}`);
   } finally {
     await cdp.close();
     server.close();
+    fs.rmSync(served, { recursive: true, force: true });
   }
   measured.firstVisit = firstVisitBytes(site);
   const report = JSON.stringify(measured, null, 2);
