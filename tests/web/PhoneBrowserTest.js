@@ -255,7 +255,13 @@ async function run() {
     const idleBusyStart = await phone.mainThreadMs();
     await sleep(3000);
     const beforeHint = await phone.stats();
-    measured.idleBeforeHint = { seconds: 3, frames: beforeHint.ticks - idleStart.ticks, framesDrawn: beforeHint.framesDrawn - idleStart.framesDrawn };
+    const beforeHintFrames = beforeHint.ticks - idleStart.ticks;
+    measured.idleBeforeHint = {
+      seconds: 3,
+      frames: beforeHintFrames,
+      framesDrawn: beforeHint.framesDrawn - idleStart.framesDrawn,
+      mainThreadMsPerFrame: Math.round((100 * ((await phone.mainThreadMs()) - idleBusyStart)) / beforeHintFrames) / 100,
+    };
     await sleep(7000);
     const idleEnd = await phone.stats();
     const idleBusy = (await phone.mainThreadMs()) - idleBusyStart;
