@@ -491,9 +491,12 @@
     const ratio = window.devicePixelRatio || 1;
     return [Math.max(1, Math.round(window.innerWidth * ratio)), Math.max(1, Math.round(window.innerHeight * ratio))];
   }
+  // The size the game was last told: a pointer maps to it even before the canvas
+  // itself takes the new size with the next frame drawn.
+  let reported = canvasSize();
   function fit() {
-    const [w, h] = canvasSize();
-    if (page.started) Module._tw_resize(w, h);
+    reported = canvasSize();
+    if (page.started) Module._tw_resize(reported[0], reported[1]);
   }
   window.addEventListener('resize', fit);
   if (window.screen && screen.orientation) screen.orientation.addEventListener('change', fit);
@@ -502,7 +505,7 @@
   let active = null;
   function at(e) {
     const rect = canvas.getBoundingClientRect();
-    return [((e.clientX - rect.left) * canvas.width) / rect.width, ((e.clientY - rect.top) * canvas.height) / rect.height];
+    return [((e.clientX - rect.left) * reported[0]) / rect.width, ((e.clientY - rect.top) * reported[1]) / rect.height];
   }
   function feed(kind, e, steps) {
     if (!page.started) return;
@@ -552,7 +555,7 @@
     page.redraw();
   });
 
-  const size = canvasSize();
+  const size = reported;
   canvas.width = size[0];
   canvas.height = size[1];
   window.Module = {
