@@ -15,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/web/WebBackend.h"
 #include "scenes/SceneList.h"
+#include "tools/sim/SimBot.h"
 #include "tools/sim/SimStateLine.h"
 
 #include <emscripten/emscripten.h>
@@ -37,7 +38,7 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-// The page's arguments: the canvas size in pixels.
+// The page's arguments: the canvas size in pixels, then a seed in test mode.
 int main(int argc, char** argv) {
     WebOptions options;
     if (argc >= 3) {
@@ -55,8 +56,9 @@ int main(int argc, char** argv) {
     if (!catalogue.Ok()) return Fail("the level catalogue cannot be used:\n" + catalogue.Describe());
     if (LevelDatabase::Shared()->levels.empty()) return Fail("the level catalogue holds no levels");
 
+    // A test may ask for a seed (the page's fourth argument), to play a known game.
     std::random_device device;
-    Random::Seed(device());
+    Random::Seed(argc >= 4 ? static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)) : device());
     SceneList::Register(game->Scenes());
     if (!game->Scenes().LoadScene(Const::SCENE_WELCOME)) return Fail("the game has no welcome screen");
     backend->Run();
@@ -115,5 +117,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_ui_report() {
         }
     }
     line = report.dump();
+    return line.c_str();
+}
+
+// For the page's test mode: the swap the simulator's greedy bot would make now, as
+// {"from": [x, y], "to": [x, y]}, or null when the board takes no move.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_bot_move() {
+    static std::string line;
+    Grid* grid = game ? game->FindObjectOfType<Grid>() : nullptr;
+    const std::optional<SimBot::Move> move =
+        grid ? SimBot(SimBot::Strategy::Greedy, 0).Choose(*grid) : std::optional<SimBot::Move>();
+    line = move ? nlohmann::json({{"from", {move->fromX, move->fromY}}, {"to", {move->toX, move->toY}}}).dump() : "null";
     return line.c_str();
 }

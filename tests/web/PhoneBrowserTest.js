@@ -176,7 +176,7 @@ async function run() {
   const served = fs.mkdtempSync(path.join(require('os').tmpdir(), 'tidewell-site-'));
   fs.cpSync(site, served, { recursive: true });
   const server = await serve(served, 0, '127.0.0.1');
-  const address = `http://127.0.0.1:${server.address().port}/index.html?test=1`;
+  const address = `http://127.0.0.1:${server.address().port}/index.html?test=1&seed=7`;
   const cdp = await Cdp.launch(chromium);
   const measured = {};
   try {
@@ -289,8 +289,26 @@ async function run() {
         fail(`after turning to ${width} x ${height} the canvas is ${turned.canvas}, ${turned.framesDrawn - drawn} frames drawn`);
     }
 
+    // Level 1 played to its end with the simulator's greedy moves: won.
+    let ending = null;
+    for (let move = 0; move < 40 && !ending; move++) {
+      const now = await phone.waitFor('the board at rest', (s) => s.settled || s.overlay);
+      if (now.state.overlay) { ending = now.state.overlay; break; }
+      const choice = await phone.eval('tidewell.botMove()');
+      if (!choice) fail('the board takes no move');
+      const at = (c) => now.ui.cells[c[1]][c[0]];
+      const left = now.state.remaining;
+      await phone.swipe(at(choice.from), at(choice.to));
+      await phone.waitFor('the move to count', (s) => s.remaining !== left || s.overlay);
+    }
+    if (!ending) ({ state: { overlay: ending } } = await phone.waitFor('the end of level 1', (s) => s.overlay));
+    if (ending.shown !== 'win') fail(`level 1 ended with ${JSON.stringify(ending)}`);
+    await sleep(1500);
+    await phone.screenshot('web-level-won.png');
+    const won = await phone.waitFor('the win settled', (s) => s.overlay);
+
     // Progress survives a reload.
-    const kept = after.state.settings;
+    const kept = won.state.settings;
     if (Object.keys(kept).length === 0) fail('nothing was stored while playing');
     await phone.reload();
     const reloaded = await phone.waitFor('the welcome screen after a reload', (s) => s.scene === 'WelcomeScreen');

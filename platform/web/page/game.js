@@ -561,7 +561,7 @@
   window.Module = {
     page,
     canvas,
-    arguments: [String(size[0]), String(size[1])],
+    arguments: [String(size[0]), String(size[1])].concat(testMode && params.has('seed') ? [params.get('seed')] : []),
     print: (line) => console.info(line),
     printErr: (line) => console.warn(line),
   };
@@ -579,6 +579,7 @@
         report.cells = report.cells.map((row) => row.map(([x, y]) => [x / ratio, y / ratio]));
         return report;
       },
+      botMove: () => JSON.parse(Module.UTF8ToString(Module._tw_bot_move())),
       stats: () => ({
         framesDrawn: page.framesDrawn, ticks: page.ticks, busyMs: page.busyMs, firstFrameMs: page.firstFrameMs,
         screensDrawn: page.pixelsDrawn / (canvas.width * canvas.height),
