@@ -74,6 +74,9 @@ public:
     // is not reported while one of them can still complete the goal.
     std::vector<Ref<GameObject>> flyingSeashells;
     bool isNextMatch = true;
+    // A board that reshuffles this often in a row without finding a move has none to
+    // offer: the level is lost.
+    int maxReshufflesInARow = 30;
     std::array<std::string, 20> colorMatchPatterns;
 
     static constexpr float kHintDelay = 4.0f;
@@ -83,6 +86,8 @@ public:
     // Every this many spawns (at remainder kSeashellSpawnSlot) a seashell comes instead.
     static constexpr int kSeashellSpawnPeriod = 30;
     static constexpr int kSeashellSpawnSlot = 29;
+    // A fill that keeps making matches this many rounds never settles: the level is lost.
+    static constexpr int kMaxCascadeRounds = 100;
 
     // Board model.
     Vector2 GetWorldPosition(int x, int y) const;
@@ -92,6 +97,9 @@ public:
     GamePiece* PieceAt(int x, int y) const;
     // True while a player may press and enter pieces.
     bool InputAccepted() const { return isNextMatch && !needsRefill; }
+    // Nothing moves pieces between cells: no fill, no valid swap being resolved, no
+    // refused swap whose pieces are still out of their cells.
+    bool Settled() const { return InputAccepted() && !refusedSwapOut; }
 
     void Awake() override;
     void Update() override;
@@ -150,6 +158,8 @@ private:
     void NotifyGameOver();
     bool SeashellsInFlight();
     void ReportGameOverIfDue();
+    // Ends a level the board cannot go on with (logged); a decided level stays decided.
+    void GiveUp(const std::string& why);
 
     bool Qualifies(int x, int y, ColorType color) const;
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
@@ -167,7 +177,16 @@ private:
     void ResolveSwap(GamePiece* piece1, GamePiece* piece2);
     void FireRainbow(GamePiece* rainbow, GamePiece* partner);
 
+    // The hint search reads the board over many frames: it runs only on a settled board.
+    void RestartHintSearch();
+    void StopHintSearch();
+
     std::set<std::string> reported;
+    SequenceHandle hintSearch;
+    int reshufflesInARow = 0;
+    // A refused swap holds its pieces in each other's cells until it swaps them back; a
+    // swap entered meanwhile waits for that, or it would be judged on a board about to change.
+    bool refusedSwapOut = false;
     // Reused by the searches so that they allocate only for what they return.
     mutable PieceList matchLine;
     mutable PieceList matchCrossing;

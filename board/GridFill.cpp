@@ -19,6 +19,8 @@
 Sequence Grid::Fill() {
     const float wait = fillTime;
     needsRefill = true;
+    StopHintSearch();
+    int rounds = 0;
     do {
         HideHintAnimation();
         co_await Wait(wait);
@@ -27,10 +29,14 @@ Sequence Grid::Fill() {
             co_await Wait(wait);
         }
         needsRefill = ClearAllValidMatches();
+        if (needsRefill && ++rounds >= kMaxCascadeRounds) {
+            needsRefill = false;
+            GiveUp("the fill made matches " + std::to_string(kMaxCascadeRounds) + " rounds in a row");
+        }
     } while (needsRefill);
 
     ReportGameOverIfDue();
-    StartSequence(CheckHint());
+    RestartHintSearch();
     isShowingHideAnimation = false;
     hintTime = kHintDelay;
 }
@@ -162,7 +168,7 @@ Vector3 Grid::SeashellExitPoint(int x) {
 }
 
 void Grid::Update() {
-    if (!needsRefill) ReportGameOverIfDue();
+    if (Settled()) ReportGameOverIfDue();
     hintTime -= Time::DeltaTime();
     if (hintTime < 0 && !isShowingHideAnimation) {
         isShowingHideAnimation = true;
@@ -183,6 +189,15 @@ void Grid::ReportGameOverIfDue() {
     if (!gameOver || isGameOver || SeashellsInFlight()) return;
     isGameOver = true;
     NotifyGameOver();
+}
+
+void Grid::GiveUp(const std::string& why) {
+    if (gameOver) return;
+    Log::Error("Grid: " + why + "; the level ends as lost");
+    if (Level* goal = level.Get())
+        goal->GameLose();
+    else
+        GameOver();
 }
 
 void Grid::NotifyGameOver() {

@@ -42,14 +42,29 @@ Sequence Grid::CheckHint() {
             const PieceList hint = GetHintMatch(x, y);
             if (!hint.empty()) {
                 hintList.assign(hint.begin(), hint.end());
+                reshufflesInARow = 0;
                 co_return;
             }
             co_await EndOfFrame();
         }
     }
+    // Stopped when a swap or a fill starts; this guards a search that outlived the board it read.
+    if (!Settled()) co_return;
+    if (++reshufflesInARow > maxReshufflesInARow) {
+        GiveUp("the board reshuffled " + std::to_string(maxReshufflesInARow) +
+               " times in a row without a possible move");
+        co_return;
+    }
     RearrangePieces();
     StartSequence(Fill());
 }
+
+void Grid::RestartHintSearch() {
+    StopHintSearch();
+    hintSearch = StartSequence(CheckHint());
+}
+
+void Grid::StopHintSearch() { hintSearch.Stop(); }
 
 Grid::PieceList Grid::GetHintMatch(int newX, int newY) const {
     const GamePiece* piece = PieceAt(newX, newY);

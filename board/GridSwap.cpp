@@ -62,6 +62,10 @@ bool Grid::IsValidSwap(GamePiece* piece1, GamePiece* piece2) const {
 Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
     const float wait = fillTime;
     if (gameOver) co_return;
+    // A refused swap still holds its pieces in each other's cells and is about to swap
+    // them back: this swap is judged on the board as it is once they are back.
+    while (refusedSwapOut) co_await NextFrame();
+    if (gameOver || !InputAccepted()) co_return;
     HideHintAnimation();
     if (Audio* audio = Audio::Instance()) audio->BubbleSwipe();
 
@@ -72,12 +76,20 @@ Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
         Log::Warning("Grid: a swapped piece is no longer on the board; swap ignored");
         co_return;
     }
+    if (!IsAdjacent(p1, p2)) {
+        // A piece of the refused swap went back to its cell, away from its new partner.
+        pressedPiece.Reset();
+        enteredPiece.Reset();
+        co_return;
+    }
 
+    StopHintSearch();
     ExchangeCells(p1, p2);
     const bool valid = IsValidSwap(p1, p2);
     if (valid) {
         isNextMatch = false;
     } else {
+        refusedSwapOut = true;
         pressedPiece.Reset();
         enteredPiece.Reset();
     }
@@ -97,9 +109,12 @@ Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
     } else {
         Log::Warning("Grid: a swapped piece left its cell during the swap; not swapping back");
     }
+    refusedSwapOut = false;
     co_await Wait(wait);
     isShowingHideAnimation = false;
     hintTime = kHintDelay;
+    // The swap stopped the search; a board at rest again needs its hint.
+    if (Settled()) RestartHintSearch();
 }
 
 void Grid::ResolveSwap(GamePiece* piece1, GamePiece* piece2) {

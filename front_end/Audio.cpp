@@ -49,7 +49,8 @@ void Audio::Awake() {
     instance = this;
     Engine::Get().DontDestroyOnLoad(GetGameObject());
     audioSource = Object().GetComponent<AudioSource>();
-    isAudioPause = Prefs::GetInt(Const::AUDIO_PAUSE, 0);
+    // Only 1 means muted; any other stored value plays, as the sound button then shows.
+    isAudioPause = Prefs::GetInt(Const::AUDIO_PAUSE, 0) == 1 ? 1 : 0;
     AudioSource::SetGlobalPause(true);
     if (audioSource) audioSource->Play();
     if (isAudioPause == 0) AudioSource::SetGlobalPause(false);

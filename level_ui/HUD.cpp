@@ -122,6 +122,13 @@ void HUD::SetLevelType(LevelType type) {
 }
 
 void HUD::OnGameWin(int score) {
+    // Below the first star nothing is stored and nothing unlocks: no "Level Complete!"
+    // and no Next into a level that is still locked.
+    if (starIdx < 1) {
+        if (Audio* audio = Audio::Instance()) audio->LevelFail();
+        if (gameOver) gameOver->ShowLose("No star earned");
+        return;
+    }
     saveScore(score);
     if (gameOver) gameOver->ShowWin(score, starIdx);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 Ref<TargetGlass> TargetGlass::instance;
@@ -57,10 +58,16 @@ void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
     const std::vector<Transform*> old = parent.Children();
     for (Transform* child : old) Engine::Get().Destroy(child->GetGameObject());
 
+    // The list counts what is left of a colour over all its entries; what has been
+    // collected fills the entries of that colour in order, each up to its own count.
+    std::map<ColorType, int> collected;
+    for (const BubbleCount& item : level->bubbleCount) collected[item.colorType] += std::max(item.count, 0);
+    for (auto& [color, total] : collected) total = std::max(total - Left(list, color), 0);
+
     for (const BubbleCount& item : level->bubbleCount) {
         GameObject* entry = Engine::Get().Instantiate(targetItemPrefab);
-        const int left = Left(list, item.colorType);
-        const int filled = item.count - left;
+        const int filled = std::clamp(collected[item.colorType], 0, std::max(item.count, 0));
+        collected[item.colorType] -= filled;
         auto* glass = entry->GetComponent<TargetGlassScript>();
         const std::vector<Sprite>* pictures = GlassPictures(item.colorType);
         if (glass && item.count > 0) {

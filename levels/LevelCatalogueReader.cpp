@@ -82,6 +82,7 @@ public:
 
     LevelEntry Read() {
         ReadId();
+        if (auto type = object.find("type"); type != object.end()) kind = KindOf(*type);
         for (const auto& [key, value] : object.items()) {
             entry.givenKeys.insert(key);
             ReadField(key, value);
@@ -145,14 +146,15 @@ private:
             Fail(field, "must be a whole number, found " + Show(value));
     }
 
+    static std::optional<LevelType> KindOf(const json& value) {
+        if (value.is_string()) return ParseLevelType(value.get<std::string>());
+        if (auto i = AsInt(value); i && IsKnownLevelType(*i)) return static_cast<LevelType>(*i);
+        return std::nullopt;
+    }
+
     void ReadLevelType(const json& value) {
-        if (value.is_string()) {
-            if (auto type = ParseLevelType(value.get<std::string>())) {
-                entry.model.type = *type;
-                return;
-            }
-        } else if (auto i = AsInt(value); i && IsKnownLevelType(*i)) {
-            entry.model.type = static_cast<LevelType>(*i);
+        if (auto type = KindOf(value)) {
+            entry.model.type = *type;
             return;
         }
         Fail("type", "unknown goal kind " + Show(value) + " (TIMER, OBSTACLE, MOVES, SEASHELL or BUBBLE, or 0 to 4)");
@@ -289,11 +291,26 @@ private:
     }
 
     void Fail(const std::string& field, const std::string& what) {
+        if (UnusedByKind(field)) {
+            result.warnings.push_back(Prefix() + field + ": " + what + " (a " + ToString(*kind) +
+                                      " level does not use it: ignored)");
+            return;
+        }
         result.errors.push_back(Prefix() + field + ": " + what);
         entry.readable = false;
     }
 
+    // The goal list of another kind is never read by play, so a slip in it only warns.
+    bool UnusedByKind(const std::string& field) const {
+        if (!kind) return false;
+        if (field == "obstacleTypes") return *kind != LevelType::OBSTACLE;
+        if (field == "seashellCount") return *kind != LevelType::SEASHELL;
+        if (field == "bubbleCount") return *kind != LevelType::BUBBLE;
+        return false;
+    }
+
     const json& object;
+    std::optional<LevelType> kind;
     int position;
     const std::string& source;
     LevelLoadResult& result;

@@ -38,6 +38,11 @@ void LevelTimer::Update() {
     timeOut = true;
 }
 
+void LevelTimer::OnPieceCleared(GamePiece* piece) {
+    Level::OnPieceCleared(piece);
+    if (timeOut && !IsWin() && currentScore >= targetScore) GameWin();
+}
+
 void LevelTimer::ShowRemainingText(const std::string& text) {
     remainingDisplay = text;
     HUD* h = hud.Get();

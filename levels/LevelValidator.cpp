@@ -49,6 +49,7 @@ public:
             Error("colorCount", "must be from 1 to 5, found " + std::to_string(m.colorCount));
         if (sizeOk && CheckLayoutShape()) {
             CheckLayoutCells();
+            CheckLineRoom();
             CheckReach();
             CheckGoalAgainstBoard();
         }
@@ -115,6 +116,36 @@ private:
             m.score1Star > m.targetScore)
             Warning("score1Star", "above targetScore (" + std::to_string(m.targetScore) +
                                       "): a win below it earns no star and unlocks nothing");
+        const int least = LeastCollectionWin();
+        if (least > 0 && m.score1Star > least)
+            Warning("score1Star", "above the " + std::to_string(least) +
+                                      " points the goal itself scores: a win on the last move with no more "
+                                      "earns no star and unlocks nothing");
+    }
+
+    // What completing a collection or obstacle goal scores by itself (the pieces' own
+    // points, as the piece templates give them); 0 when the kind has a target instead.
+    int LeastCollectionWin() const {
+        constexpr int kNormal = 10, kLineClear = 20, kRainbow = 30, kIceBall = 20, kSeashell = 50;
+        int least = 0;
+        if (m.type == LevelType::BUBBLE)
+            for (const BubbleCount& glass : m.bubbleCount) least += kNormal * std::max(glass.count, 0);
+        if (m.type == LevelType::SEASHELL)
+            for (const SeashellCount& goal : m.seashellCount) least += kSeashell * std::max(goal.count, 0);
+        if (m.type != LevelType::OBSTACLE) return least;
+        bool iceBalls = false;
+        for (PieceType kind : m.obstacleTypes)
+            for (int x = 0; x < m.xDim; ++x)
+                for (int y = 0; y < m.yDim; ++y) {
+                    if (m.CellAt(x, y) != kind) continue;
+                    iceBalls = iceBalls || kind == PieceType::BUBBLE;
+                    least += kind == PieceType::BUBBLE                                      ? kIceBall
+                             : kind == PieceType::RAINBOW                                   ? kRainbow
+                             : kind == PieceType::ROW_CLEAR || kind == PieceType::COLUMN_CLEAR ? kLineClear
+                                                                                            : kNormal;
+                }
+        // An ice ball only goes when a piece beside it pops.
+        return iceBalls ? least + kNormal : least;
     }
 
     void CheckStars() {
@@ -176,6 +207,25 @@ private:
                 if (m.CellAt(x, y) == PieceType::COUNT)
                     Error("initialPieces", CellName(x, y) + ": COUNT cannot be placed on a board");
         }
+    }
+
+    // A line needs three cells side by side that can hold pieces; a board without them
+    // would only ever reshuffle.
+    void CheckLineRoom() {
+        const auto holds = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < m.xDim && y < m.yDim && CanHoldPiece(m.CellAt(x, y));
+        };
+        std::string cells;
+        int count = 0;
+        for (int y = 0; y < m.yDim; ++y)
+            for (int x = 0; x < m.xDim; ++x) {
+                if (!holds(x, y)) continue;
+                if ((holds(x + 1, y) && holds(x + 2, y)) || (holds(x, y + 1) && holds(x, y + 2))) return;
+                if (count++ < 6) cells += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+        Error("initialPieces", "no three cells in a row or column can hold pieces, so no swap can ever make a line; "
+                               "the cells that hold pieces, at (x,y):" +
+                                   (count == 0 ? std::string(" none") : cells) + (count > 6 ? " ..." : ""));
     }
 
     void CheckReach() {
@@ -254,6 +304,12 @@ private:
                                              std::to_string(m.colorCount) + " of Yellow, Pink, Blue, Green, Purple)");
                 if (glass.count <= 0)
                     Error("bubbleCount", where + "count must be above 0, found " + std::to_string(glass.count));
+                for (std::size_t j = 0; j < i; ++j)
+                    if (m.bubbleCount[j].colorType == glass.colorType) {
+                        Warning("bubbleCount", where + ToString(glass.colorType) + " is listed already (entry " +
+                                                   std::to_string(j + 1) + "): its glasses fill one after the other");
+                        break;
+                    }
             }
         if (m.type == LevelType::SEASHELL)
             for (std::size_t i = 0; i < m.seashellCount.size(); ++i) {

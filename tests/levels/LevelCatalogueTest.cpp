@@ -128,6 +128,13 @@ TEST(LevelCatalogueTest, MalformedCataloguesAreRejectedWithWhereAndWhat) {
         {"stars not rising", [&](json& c) { level(c, 1)["score2Star"] = 100; },
          {"level 2 (entry 2): score2Star: must be above score1Star (100), found 100"}},
         {"star not positive", [&](json& c) { level(c, 0)["score1Star"] = 0; }, {"score1Star: must be above 0, found 0"}},
+        {"no room for a line",
+         [&](json& c) { level(c, 0)["xDim"] = 2; level(c, 0)["yDim"] = 2; level(c, 0)["initialPieces"] = {"SS", "..", ".."}; },
+         {"level 1 (entry 1): initialPieces: no three cells in a row or column can hold pieces, so no swap can ever "
+          "make a line; the cells that hold pieces, at (x,y): (0,0) (1,0) (0,1) (1,1)"}},
+        {"holes break every line",
+         [&](json& c) { level(c, 0)["xDim"] = 3; level(c, 0)["initialPieces"] = {"SSS", ".#.", "#.#", ".#."}; },
+         {"no swap can ever make a line; the cells that hold pieces, at (x,y): (0,0) (2,0) (1,1) (0,2) (2,2)"}},
         {"star missing", [&](json& c) { level(c, 0).erase("score3Star"); }, {"score3Star: missing"}},
         {"glass colour not dealt",
          [&](json& c) {
@@ -247,6 +254,23 @@ TEST(LevelCatalogueTest, DoubtfulButPlayableLevelsLoadWithAWarning) {
          {"score1Star: above targetScore (100): a win below it earns no star and unlocks nothing"}},
         {"unknown field", [](json& level) { level["comment"] = "hand note"; },
          {"comment: unknown field, ignored"}},
+        {"another kind's goal list with an unknown name",
+         [](json& level) { level["bubbleCount"] = json::parse(R"([{"colorType": "Teal", "count": 2}])"); },
+         {"bubbleCount: entry 1: colorType: unknown value \"Teal\" (a MOVES level does not use it: ignored)"}},
+        {"collection win without a star",
+         [](json& level) {
+             level["type"] = "BUBBLE";
+             level["bubbleCount"] = json::parse(R"([{"colorType": "Blue", "count": 5}])");
+         },
+         {"score1Star: above the 50 points the goal itself scores: a win on the last move with no more earns no "
+          "star and unlocks nothing"}},
+        {"one colour in two glasses",
+         [](json& level) {
+             level["type"] = "BUBBLE";
+             level["bubbleCount"] = json::parse(R"([{"colorType": "Pink", "count": 3}, {"colorType": "Pink", "count": 2}])");
+             level["score1Star"] = 50;
+         },
+         {"bubbleCount: entry 2: Pink is listed already (entry 1): its glasses fill one after the other"}},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.name);

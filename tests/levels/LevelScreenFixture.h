@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "scenes/PieceTemplates.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ public:
         grid = gridObject->AddComponent<Grid>();
         grid->piecePrefabs = PieceTemplates::BoardPrefabs();
         grid->backgroundPrefab = PieceTemplates::Background();
+        // The goals are driven by hand here, on boards too small to ever offer a move.
+        grid->maxReshufflesInARow = std::numeric_limits<int>::max();
         engine.EndConstruction();
     }
 

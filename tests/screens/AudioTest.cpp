@@ -66,6 +66,18 @@ TEST_F(AudioTest, StoredMuteStartsTheMusicHeldAndTogglingStoresAndAnnounces) {
     EXPECT_EQ((std::vector<bool>{heard[heard.size() - 2], heard.back()}), (std::vector<bool>{false, true}));
 }
 
+// Only 1 means muted: any other stored flag plays, so the button and the sound agree.
+TEST_F(AudioTest, AStoredFlagOtherThanOneReadsAsSoundOn) {
+    backend.Store().SetInt(Const::AUDIO_PAUSE, 2);
+    Open("Zero");
+    EXPECT_FALSE(Audio::Instance()->IsAudioPause());
+    EXPECT_TRUE(backend.Audio().MusicAudible());
+    EXPECT_EQ(Heard().back(), false);
+    Audio::Instance()->AudioToggle();
+    EXPECT_EQ(Stored(Const::AUDIO_PAUSE), 1) << "one toggle mutes";
+    EXPECT_FALSE(backend.Audio().MusicAudible());
+}
+
 TEST_F(AudioTest, MusicFollowsTheScenePositionAndTheFirstAudioSurvives) {
     Open("Zero");
     Audio* first = Audio::Instance();

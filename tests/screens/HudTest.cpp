@@ -214,4 +214,30 @@ TEST_F(HudTest, LossPlaysTheFailSoundAndNamesTheReason) {
     EXPECT_FALSE(HasStored("LevelScore1")) << "a loss stores nothing";
 }
 
+// A goal reached below the first star earns and stores nothing, so it is not shown as a
+// completed level with a Next into a level that is still locked.
+TEST_F(HudTest, AWinBelowTheFirstStarIsShownAsNoStarEarned) {
+    GameObject* overlayObject = engine().CreateObject("Overlay");
+    auto* overlay = overlayObject->AddComponent<GameOver>();
+    GameObject* root = engine().CreateObject("Root", &overlayObject->GetTransform());
+    GameObject* scores = engine().CreateObject("Scores", &root->GetTransform());
+    GameObject* next = engine().CreateObject("Next", &root->GetTransform());
+    root->SetActive(false);
+    overlay->screenParent = root;
+    overlay->scoreParent = scores;
+    overlay->nextButton = next;
+    overlay->looseText = UiFactory::AddText(*engine().CreateObject("Message"), "", 40);
+    hud->gameOver = overlay;
+    Frames(1);
+
+    goal->SetKind(LevelType::BUBBLE);
+    hud->SetScore(999);
+    hud->OnGameWin(999);
+    EXPECT_TRUE(root->ActiveSelf());
+    EXPECT_FALSE(scores->ActiveSelf()) << "no win screen";
+    EXPECT_FALSE(next->ActiveSelf());
+    EXPECT_EQ(overlay->looseText->text, "No star earned");
+    EXPECT_FALSE(HasStored(Const::PREFS_LAST_COMP_ID));
+}
+
 }  // namespace

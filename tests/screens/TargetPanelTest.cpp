@@ -83,6 +83,28 @@ TEST_F(TargetPanelTest, GlassPictureAndPercentFollowTheFillLevel) {
     EXPECT_EQ(Glass(1)->perCompText->text, "100%");
 }
 
+// Two entries of one colour: what is left is counted over both, yet each glass shows
+// its own share, filled in order, never below 0 % or above 100 %.
+TEST_F(TargetPanelTest, GlassesOfOneColourEachShowTheirOwnProgress) {
+    goal->bubbleCount = {{ColorType::Pink, 3}, {ColorType::Pink, 2}, {ColorType::Blue, 2}};
+    const struct {
+        int pinkLeft;
+        const char* first;
+        const char* second;
+    } cases[] = {{5, "0%", "0%"}, {4, "33%", "0%"}, {2, "100%", "0%"}, {1, "100%", "50%"}, {0, "100%", "100%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pinkLeft);
+        std::vector<BubbleCount> left = {{ColorType::Blue, 2}};
+        if (c.pinkLeft > 0) left.insert(left.begin(), {ColorType::Pink, c.pinkLeft});
+        glasses->AddAll(left);
+        Frames(1);
+        ASSERT_EQ(GlassRow().ChildCount(), 3);
+        EXPECT_EQ(Glass(0)->perCompText->text, c.first);
+        EXPECT_EQ(Glass(1)->perCompText->text, c.second);
+        EXPECT_EQ(Glass(2)->perCompText->text, "0%");
+    }
+}
+
 TEST_F(TargetPanelTest, GlassPositionIsTheColoursEntryOnScreenOrTheFirst) {
     const Vector3 empty = glasses->getGlassPos(ColorType::Pink);
     const Vector3 container = glasses->container->GetComponent<RectTransform>()->ScreenPosition();
