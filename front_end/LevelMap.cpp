@@ -6,6 +6,7 @@
 #include "front_end/LevelSelectionDialog.h"
 #include "front_end/Prefs.h"
 #include "platform/core/Button.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
@@ -14,12 +15,12 @@
 #include "platform/core/ScrollRect.h"
 #include "platform/core/Text.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
 constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr int kBackgroundCycle = 4;
-constexpr int kScrollFromLevel = 3;
 
 }  // namespace
 
@@ -35,6 +36,7 @@ void LevelMap::PublishLevel() {
     }
     const auto& levels = levelDatabase->levels;
     const int count = static_cast<int>(levels.size());
+    items.assign(levels.size(), {});
     for (int i = count - 1; i >= 0; --i) {
         const LevelModel& record = levels[static_cast<std::size_t>(i)];
         GameObject* object = Engine::Get().Instantiate(levelPrefab);
@@ -56,6 +58,7 @@ void LevelMap::PublishLevel() {
             } else if (item->image) {
                 item->image->material = grayScale;
             }
+            if (item->lockImage) item->lockImage->Object().SetActive(!unlocked);
             const int stars = Prefs::GetInt(Const::LevelStarKey(record.levelId), 0);
             for (std::size_t j = 0; j < item->star.size(); ++j)
                 if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? kYellow : Color::White();
@@ -66,9 +69,33 @@ void LevelMap::PublishLevel() {
         object->GetTransform().localScale = Vector3(1, 1, 1);
         if (item && item->ui)
             item->ui->GetTransform().localPosition = Vector3(static_cast<float>(pos[static_cast<std::size_t>(i % 6)]), 0, 0);
+        items[static_cast<std::size_t>(i)] = object->GetComponent<RectTransform>();
     }
-    if (lastCompLevelId > kScrollFromLevel && scrollRect && count > 0)
-        scrollRect->SetVerticalNormalizedPosition(static_cast<float>(lastCompLevelId) / static_cast<float>(count));
+    ScrollToLevel(count > 0 ? std::min(NextLevelId(), levels.back().levelId) : 0);
+}
+
+void LevelMap::ScrollToLevel(int levelId) {
+    if (!scrollRect || !levelDatabase) return;
+    const auto& levels = levelDatabase->levels;
+    const auto found = std::find_if(levels.begin(), levels.end(), [levelId](const LevelModel& l) { return l.levelId == levelId; });
+    const auto index = static_cast<std::size_t>(found - levels.begin());
+    if (index >= items.size()) return;
+    RectTransform* item = items[index].Get();
+    RectTransform* content = scrollRect->content.Get();
+    RectTransform* view = scrollRect->ViewRect();
+    if (!item || !content || !view) return;
+    Canvas::ForceUpdateCanvases();  // the column's height and the items' places
+    const float scrollable = scrollRect->ScrollableHeight();
+    if (scrollable <= 0) return;
+    // Position p shows the content from p * scrollable above its bottom edge upwards.
+    const float fromBottom = item->CanvasRect().Center().y - content->CanvasRect().y;
+    const float wanted = (fromBottom - view->CanvasRect().height * 0.5f) / scrollable;
+    scrollRect->SetVerticalNormalizedPosition(std::clamp(wanted, 0.0f, 1.0f));
+}
+
+void LevelMap::BackClick() {
+    Audio::ClickIfPresent();
+    Engine::Get().Scenes().LoadScene(Const::SCENE_WELCOME);
 }
 
 void LevelMap::LevelButtonClick(const LevelModel& level) {

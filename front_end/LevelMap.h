@@ -30,11 +30,19 @@ public:
 
     void Start() override;
     void PlayButtonClick();
+    // Back to the welcome screen.
+    void BackClick();
+    // Scrolls so that the level's button sits in the middle of the view (or as near as
+    // the ends of the map allow).
+    void ScrollToLevel(int levelId);
+    // The level a player would play next: the first one not yet won.
+    int NextLevelId() const { return lastCompLevelId + 1; }
 
 private:
     void PublishLevel();
     void LevelButtonClick(const LevelModel& level);
 
+    std::vector<Ref<RectTransform>> items;  // in catalogue order
     std::array<int, 6> pos{-150, 0, 150, 150, 0, -150};
     int lastCompLevelId = 0;
 };

@@ -18,5 +18,6 @@ public:
     std::vector<Ref<Image>> star;
     Ref<Image> image;
     Ref<Image> background;
+    Ref<Image> lockImage;  // shown on a level not yet unlocked
     Ref<RectTransform> ui;  // the item's content, shifted sideways
 };

@@ -4,6 +4,7 @@
 #include "front_end/Const.h"
 #include "front_end/Prefs.h"
 #include "level_ui/GameOver.h"
+#include "level_ui/StarMarks.h"
 #include "level_ui/Target.h"
 #include "level_ui/TargetGlass.h"
 #include "levels/Level.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -57,10 +59,12 @@ void HUD::FitCamera() {
 void HUD::PlaceStars() {
     Level* goal = level.Get();
     if (!goal || goal->score3Star == 0) return;  // nothing to scale the marks by
-    const float w = ProgressWidth(progress) - 20.0f;
     const float third = static_cast<float>(goal->score3Star);
-    const float xs[3] = {w * static_cast<float>(goal->score1Star) / third,
-                         w * static_cast<float>(goal->score2Star) / third, w};
+    RectTransform* first = stars.empty() ? nullptr : RectOf(stars[0]);
+    const float starSize = first ? first->sizeDelta.x : 0.0f;
+    const std::array<float, 3> xs = StarMarks::Centres(
+        {static_cast<float>(goal->score1Star) / third, static_cast<float>(goal->score2Star) / third, 1.0f},
+        ProgressWidth(progress), starSize);
     for (std::size_t i = 0; i < stars.size() && i < 3; ++i)
         if (RectTransform* rect = RectOf(stars[i])) rect->anchoredPosition = Vector2(xs[i], -45.0f);
 }

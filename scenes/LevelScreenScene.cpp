@@ -12,6 +12,7 @@
 #include "levels/LevelManager.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Button.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HorizontalLayoutGroup.h"
@@ -20,7 +21,10 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
+#include "scenes/LevelScreenLayout.h"
 #include "scenes/PieceTemplates.h"
+#include "scenes/BackNavigation.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/SelectionDialogLayout.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
@@ -37,8 +41,8 @@ constexpr float kHudHeight = 300;
 constexpr float kProgressWidth = 560;
 constexpr float kProgressHeight = 80;
 constexpr float kBottomBarHeight = 170;
-// Board centre a little below the screen centre, clear of the HUD bar (in the board's
-// own units: the grid scales its position by the cell spacing).
+// The board's place in the world (in its own units: the grid scales its position by the
+// cell spacing); the screen's layout points the camera at it, wherever it is.
 constexpr float kGridY = -0.5f;
 // Covers the 5.12 view of a 3:4 screen; the HUD scales it by 1.25 for the 6.4 view.
 constexpr float kBackgroundWidth = 7.68f;
@@ -66,7 +70,7 @@ void BuildHudBar(HUD& hud, GamePause& pause) {
     Transform& m = moves->GetTransform();
     hud.remainingText = UI::MakeText(m, "RemainingText", "0", 96, UI::kTop, {220, 130}, {0, -25}, kInk,
                                      TextAnchor::MiddleCenter, true);
-    hud.remainingSubtext = UI::MakeText(m, "RemainingSubtext", "Remaining Moves", 26, UI::kBottom, {236, 70},
+    hud.remainingSubtext = UI::MakeText(m, "RemainingSubtext", "Remaining Moves", 26, UI::kBottom, {212, 70},
                                         {0, 20}, kInk);
 
     GameObject* score = UI::Node(b, "ScoreBox", UI::kTopLeft, {kProgressWidth, 260}, {300, -20});
@@ -279,4 +283,31 @@ void LevelScreenScene::Build(Engine&) {
 
     SelectionDialogLayout::Parts dialog = SelectionDialogLayout::Build(c, db);
     UI::Attach(*dialog.playButton->GetComponent<Button>(), UI::Bind(dialog.dialog, &LevelSelectionDialog::PlayClick, "LevelSelectionDialog.PlayClick"));
+
+    auto child = [canvas](const std::string& path) { return canvas->FindChild(path); };
+    LevelScreenLayout::Parts parts;
+    parts.canvas = canvas->GetComponent<Canvas>();
+    parts.hud = hudObject;
+    parts.movesBox = child("HUD/MovesBox");
+    parts.scoreBox = child("HUD/ScoreBox");
+    parts.pauseButton = child("HUD/PauseButton");
+    parts.goalPanel = child("GoalPanel");
+    parts.bottomBar = child("BottomBar");
+    parts.gameOverRoot = child("GameOverOverlay/GameOverScreen");
+    parts.pauseRoot = child("PauseDialog/PauseScreen");
+    parts.dialogRoot = dialog.root;
+    parts.replayButton = child("GameOverOverlay/GameOverScreen/Box/ReplayButton");
+    parts.doneButton = child("GameOverOverlay/GameOverScreen/Box/DoneButton");
+    parts.nextButton = child("GameOverOverlay/GameOverScreen/Box/NextButton");
+    parts.grid = grid;
+    parts.background = background;
+    auto* fit = canvas->AddComponent<ScreenFit>();
+    fit->canvas = parts.canvas;
+    fit->layout = [parts](const ScreenFit::Shape& shape) { LevelScreenLayout::Fit(parts, shape); };
+    fit->state = [parts] { return LevelScreenLayout::State(parts); };
+    canvas->AddComponent<BackNavigation>()->steps = {
+        {dialog.root, false, UI::Bind(dialog.dialog, &LevelSelectionDialog::CloseClick, "").run},
+        {parts.gameOverRoot, false, UI::Bind(hud->gameOver.Get(), &GameOver::OnDoneClick, "").run},
+        {parts.pauseRoot, false, UI::Bind(pause, &GamePause::OnPlayClick, "").run},
+        {{}, true, UI::Bind(pause, &GamePause::OnPauseClick, "").run}};
 }

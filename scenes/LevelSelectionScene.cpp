@@ -5,6 +5,7 @@
 #include "front_end/LevelSelectionDialog.h"
 #include "levels/LevelDatabase.h"
 #include "platform/core/Button.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
@@ -13,6 +14,8 @@
 #include "platform/core/ScrollRect.h"
 #include "platform/core/Text.h"
 #include "platform/core/VerticalLayoutGroup.h"
+#include "scenes/BackNavigation.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/SelectionDialogLayout.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
@@ -25,6 +28,26 @@ constexpr Color kNumber = Color::Rgb(40, 64, 110);
 constexpr float kWidth = 1080;
 constexpr float kTitleHeight = 200;
 constexpr float kBannerSpace = 160;
+constexpr float kBackButtonSize = 140;
+// Half a level a wheel step.
+constexpr float kWheelStep = LevelSelectionScene::kItemHeight * 0.5f;
+constexpr Vector2 kDialogBox{860, 1220};  // with the ribbon above it and the opening pop
+
+struct MapParts {
+    Ref<RectTransform> content;
+    Ref<GameObject> dialogRoot;
+    Ref<LevelMap> map;
+};
+
+// The strips span the whole width; the dialog shrinks to the height of a landscape
+// screen. A resize keeps the next level in view.
+void FitMap(const MapParts& parts, const ScreenFit::Shape& shape) {
+    if (RectTransform* content = parts.content.Get())
+        for (Transform* child : content->GetTransform().Children())
+            if (auto* rect = child->GetGameObject()->GetComponent<RectTransform>()) rect->sizeDelta.x = shape.size.x;
+    if (GameObject* root = parts.dialogRoot.Get()) ScreenFit::FitDialog(*root, kDialogBox, shape.size);
+    if (LevelMap* map = parts.map.Get()) map->ScrollToLevel(map->NextLevelId());
+}
 }  // namespace
 
 Prefab LevelSelectionScene::LevelItem() {
@@ -49,6 +72,7 @@ Prefab LevelSelectionScene::LevelItem() {
                       for (int i = 0; i < 3; ++i)
                           item->star.emplace_back(UI::MakeImage(c, "Star" + std::to_string(i + 1), "star",
                                                                 UI::kCenter, {70, 70}, {xs[i], ys[i]}));
+                      item->lockImage = UI::MakeImage(c, "Lock", "lock", UI::kCenter, {90, 90}, {85, 100});
                       item->ui = content->GetComponent<RectTransform>();
                   }};
 }
@@ -64,14 +88,18 @@ void LevelSelectionScene::BuildWith(LevelDatabasePtr db) {
     Transform& c = canvas->GetTransform();
     UI::AddImage(*UI::Fill(c, "Background"), "bg_map");
 
-    // The map: a scroll view below the title, with the banner's strip kept free.
-    GameObject* scrollObject = UI::Fill(c, "LevelMapScroll", 0, kBannerSpace, 0, kTitleHeight);
+    // The map: a scroll view below the title down to the bottom edge; the column's padding
+    // lifts level 1 above the banner.
+    GameObject* scrollObject = UI::Fill(c, "LevelMapScroll", 0, 0, 0, kTitleHeight);
     auto* scroll = scrollObject->AddComponent<ScrollRect>();
+    scroll->scrollSensitivity = kWheelStep;
     UI::AddImage(*scrollObject, "white", Color{1, 1, 1, 0}, true);  // takes drags between the items
     GameObject* viewport = UI::Fill(scrollObject->GetTransform(), "Viewport");
     viewport->AddComponent<RectMask2D>();
-    GameObject* content = UI::Node(viewport->GetTransform(), "LevelMapContainer", UI::kTop, {kWidth, 0});
+    GameObject* content = UI::Node(viewport->GetTransform(), "LevelMapContainer", UI::kTop, {0, 0});
+    content->GetComponent<RectTransform>()->SetAnchors({0, 1}, {1, 1});
     auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->padding.bottom = kBannerSpace;
     column->childAlignment = TextAnchor::UpperCenter;
     column->fitContent = true;
     scroll->content = content->GetComponent<RectTransform>();
@@ -79,9 +107,13 @@ void LevelSelectionScene::BuildWith(LevelDatabasePtr db) {
     // Level 1 is the last item: the map opens at the bottom of the column.
     scroll->SetVerticalNormalizedPosition(0);
 
-    GameObject* titleBar = UI::Node(c, "TitleBar", UI::kTop, {kWidth, kTitleHeight});
+    GameObject* titleBar = UI::Fill(c, "TitleBar");
+    auto* titleRect = titleBar->GetComponent<RectTransform>();
+    titleRect->SetAnchors({0, 1}, {1, 1});
+    titleRect->pivot = UI::kTop;
+    titleRect->sizeDelta = {0, kTitleHeight};
     UI::AddImage(*titleBar, "panel_hud", Color::White(), true);
-    UI::MakeText(titleBar->GetTransform(), "Title", "Select Level", 80, UI::kCenter, {900, 140}, {}, kLight,
+    UI::MakeText(titleBar->GetTransform(), "Title", "Select Level", 80, UI::kCenter, {700, 140}, {}, kLight,
                  TextAnchor::MiddleCenter, true);
 
     SelectionDialogLayout::Parts dialog = SelectionDialogLayout::Build(c, db);
@@ -97,6 +129,18 @@ void LevelSelectionScene::BuildWith(LevelDatabasePtr db) {
     map->levelSelection = dialog.dialog;
     for (int i = 0; i < 4; ++i) map->backgrounds.push_back(Sprite{"map_strip_" + std::to_string(i), {kWidth, kItemHeight}});
     UI::Attach(*dialog.playButton->GetComponent<Button>(), UI::Bind(map, &LevelMap::PlayButtonClick, "LevelMap.PlayButtonClick"));
+    UI::MakeButton(titleBar->GetTransform(), "BackButton", "btn_home", UI::kLeft, {kBackButtonSize, kBackButtonSize},
+                   {30, 0}, UI::Bind(map, &LevelMap::BackClick, "LevelMap.BackClick"));
+
+    MapParts parts{content->GetComponent<RectTransform>(), dialog.root, map};
+    auto* fit = canvas->AddComponent<ScreenFit>();
+    fit->canvas = canvas->GetComponent<Canvas>();
+    fit->layout = [parts](const ScreenFit::Shape& shape) { FitMap(parts, shape); };
+    // The items appear in the map's first frame: they are fitted then too.
+    canvas->AddComponent<BackNavigation>()->steps = {
+        {dialog.root, false, UI::Bind(dialog.dialog, &LevelSelectionDialog::CloseClick, "").run},
+        {{}, true, UI::Bind(map, &LevelMap::BackClick, "").run}};
+    fit->state = [parts] { return parts.content ? static_cast<int>(parts.content->GetTransform().Children().size()) : 0; };
 
     SharedObjects::AdMobObject();
 }

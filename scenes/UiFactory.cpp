@@ -93,3 +93,13 @@ Image* UiFactory::MakeShade(Transform& parent, const std::string& name, float al
 }
 
 RectTransform* UiFactory::RectOf(GameObject& object) { return object.GetComponent<RectTransform>(); }
+
+void UiFactory::Place(GameObject* object, Vector2 anchor, Vector2 position, float scale) {
+    RectTransform* rect = object ? RectOf(*object) : nullptr;
+    if (!rect) return;
+    rect->anchorMin = anchor;
+    rect->anchorMax = anchor;
+    rect->pivot = anchor;
+    rect->anchoredPosition = position;
+    object->GetTransform().localScale = Vector3(scale, scale, 1);
+}

@@ -66,6 +66,8 @@ public:
     static Image* MakeShade(Transform& parent, const std::string& name, float alpha = 0.6f);
 
     static RectTransform* RectOf(GameObject& object);
+    // Moves an element: its anchor and pivot on `anchor`, offset by `position`, scaled.
+    static void Place(GameObject* object, Vector2 anchor, Vector2 position, float scale = 1);
 
     // A click action that calls a component's method while the component lives.
     template <class T>

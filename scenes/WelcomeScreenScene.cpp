@@ -1,17 +1,41 @@
 #include "scenes/WelcomeScreenScene.h"
 
 #include "front_end/WelcomScreenUiManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Button.h"
+#include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
 #include "platform/core/Text.h"
+#include "scenes/BackNavigation.h"
+#include "scenes/ScreenFit.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
 
 namespace {
 constexpr Color kLight = Color::Rgb(255, 255, 255);
 constexpr Color kTitle = Color::Rgb(255, 235, 4);
+
+struct WelcomeParts {
+    Ref<GameObject> title, play, share, rate, sound;
+};
+
+// Portrait keeps the authored column; landscape has 1080 units of height for the title,
+// Play and the round buttons, so the title and Play shrink a little and move up.
+void FitWelcome(const WelcomeParts& parts, const ScreenFit::Shape& shape) {
+    using UI = UiFactory;
+    const bool wide = shape.landscape;
+    UI::Place(parts.title.Get(), UI::kTop, {0, wide ? -40.0f : -220.0f}, wide ? 0.72f : 1.0f);
+    if (wide)
+        UI::Place(parts.play.Get(), UI::kTop, {0, -365}, 0.78f);
+    else
+        UI::Place(parts.play.Get(), UI::kCenter, {0, 60});
+    const float buttonsY = wide ? 240.0f : 300.0f;
+    UI::Place(parts.share.Get(), UI::kBottom, {-260, buttonsY});
+    UI::Place(parts.rate.Get(), UI::kBottom, {0, buttonsY});
+    UI::Place(parts.sound.Get(), UI::kBottom, {260, buttonsY});
+}
 }  // namespace
 
 void WelcomeScreenScene::Build(Engine&) {
@@ -32,7 +56,7 @@ void WelcomeScreenScene::Build(Engine&) {
     UI::MakeText(title->GetTransform(), "TitleText", "Tidewell Pop", 120, UI::kCenter, {840, 200}, {0, 10}, kTitle,
                  TextAnchor::MiddleCenter, true);
 
-    UI::MakeButton(m, "PlayButton", "btn_play", UI::kCenter, {360, 360}, {0, 60},
+    Button* play = UI::MakeButton(m, "PlayButton", "btn_play", UI::kCenter, {360, 360}, {0, 60},
                    UI::Bind(manager, &WelcomScreenUiManager::PlayClick, "WelcomScreenUiManager.PlayClick"));
     Button* share = UI::MakeButton(m, "ShareButton", "btn_share", UI::kBottom, {180, 180}, {-260, 300},
                                    UI::Bind(manager, &WelcomScreenUiManager::ShareClick, "WelcomScreenUiManager.ShareClick"));
@@ -47,6 +71,14 @@ void WelcomeScreenScene::Build(Engine&) {
     manager->soundButton = sound->Object().GetComponent<Image>();
     manager->soundOn = Sprite{"btn_sound_on", {180, 180}};
     manager->soundOff = Sprite{"btn_sound_off", {180, 180}};
+
+    WelcomeParts parts{title, play->GetGameObject(), share->GetGameObject(), rate->GetGameObject(),
+                       sound->GetGameObject()};
+    auto* fit = canvas->AddComponent<ScreenFit>();
+    fit->canvas = canvas->GetComponent<Canvas>();
+    fit->layout = [parts](const ScreenFit::Shape& shape) { FitWelcome(parts, shape); };
+    // Back from the first screen leaves the game, as a phone's home screen expects.
+    canvas->AddComponent<BackNavigation>()->steps = {{{}, true, [] { Application::Quit(); }}};
 
     // The banner sits below the buttons, in the bottom 200 units kept free for it.
     SharedObjects::AdMobObject();

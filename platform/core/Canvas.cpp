@@ -57,15 +57,16 @@ float Canvas::ScaleFactor() const {
     const float w = static_cast<float>(Camera::ScreenWidth());
     const float h = static_cast<float>(Camera::ScreenHeight());
     if (scaledFor.x == w && scaledFor.y == h && scaledReference.x == referenceResolution.x &&
-        scaledReference.y == referenceResolution.y && scaledMatch == matchWidthOrHeight)
+        scaledReference.y == referenceResolution.y && scaledMatch == matchWidthOrHeight && scaledMode == screenMatch)
         return scale;
     const float rw = referenceResolution.x > 0 ? referenceResolution.x : 1;
     const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1;
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    scale = std::pow(w / rw, 1 - m) * std::pow(h / rh, m);
+    scale = screenMatch == ScreenMatch::Expand ? std::min(w / rw, h / rh) : std::pow(w / rw, 1 - m) * std::pow(h / rh, m);
     scaledFor = {w, h};
     scaledReference = referenceResolution;
     scaledMatch = matchWidthOrHeight;
+    scaledMode = screenMatch;
     return scale;
 }
 

@@ -28,7 +28,9 @@ struct UiNode {
 // the reference resolution (1080 x 1920 canvas units, portrait) and scaled to the screen
 // by a factor between "match the width" and "match the height":
 //   scale = (w / refW)^(1 - m) * (h / refH)^m   with m = matchWidthOrHeight (default 0.5)
-// so the canvas is Screen / scale canvas units big. Higher sortingOrder draws on top;
+// or, in the Expand mode, the largest scale at which the whole reference fits the screen
+// (so an element laid out inside the reference rect is on every screen's shape); the
+// canvas is Screen / scale canvas units big. Higher sortingOrder draws on top;
 // equal orders draw in creation order. Inside a canvas, children draw after (over) their
 // parent and later siblings over earlier ones. A Canvas below another Canvas is just part
 // of the outer tree.
@@ -37,9 +39,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    enum class ScreenMatch { WidthOrHeight, Expand };
+
     int sortingOrder = 0;
     Vector2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    ScreenMatch screenMatch = ScreenMatch::WidthOrHeight;
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
@@ -73,5 +78,6 @@ private:
     mutable Vector2 scaledFor{-1, -1};
     mutable Vector2 scaledReference;
     mutable float scaledMatch = -1;
+    mutable ScreenMatch scaledMode = ScreenMatch::WidthOrHeight;
     mutable float scale = 1;
 };

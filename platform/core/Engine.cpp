@@ -206,6 +206,7 @@ void Engine::Step(float unscaledDelta) {
     phase = FramePhase::Start;
     RunStarts();
     phase = FramePhase::Pointer;
+    keys.BeginFrame();
     if (pointerPhase) pointerPhase();
     phase = FramePhase::Update;
     RunUpdates();

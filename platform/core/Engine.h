@@ -2,6 +2,7 @@
 
 #include "platform/core/FramePhase.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/KeyInput.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneManager.h"
@@ -21,7 +22,8 @@
 // One frame (Step), in this order:
 //   1. apply a pending scene load; OnSceneLoaded(position) on every live component
 //   2. Start() of every component that has not started yet, in creation order
-//   3. pointer input (the backend's hook): UI first, piece events only where no UI is hit
+//   3. pointer input (the backend's hook): UI first, piece events only where no UI is hit;
+//      the keys pressed since the last frame become this frame's
 //   4. Update() of every active component that had started, in creation order
 //   5. resume sequences waiting for the next frame or whose Wait has run out
 //   6. draw (the backend's hook)
@@ -103,6 +105,7 @@ public:
 
     SequenceScheduler& Sequences() { return sequences; }
     SceneManager& Scenes() { return scenes; }
+    KeyInput& Keys() { return keys; }
 
     // Backend hooks for phases 3 and 6.
     std::function<void()> pointerPhase;
@@ -152,6 +155,7 @@ private:
     std::vector<std::vector<Component*>> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
     SequenceScheduler sequences;
+    KeyInput keys;
     SceneManager scenes;
     Engine* previous = nullptr;
 

@@ -8,7 +8,7 @@ using Json = nlohmann::json;
 
 bool ParseKind(const std::string& name, RecordedPointerEvent::Kind& kind) {
     using Kind = RecordedPointerEvent::Kind;
-    for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Scroll})
+    for (Kind k : {Kind::Press, Kind::Move, Kind::Release, Kind::Scroll, Kind::Back})
         if (name == InputRecording::KindName(k)) {
             kind = k;
             return true;
@@ -24,6 +24,7 @@ const char* InputRecording::KindName(RecordedPointerEvent::Kind kind) {
     case RecordedPointerEvent::Kind::Move: return "move";
     case RecordedPointerEvent::Kind::Release: return "release";
     case RecordedPointerEvent::Kind::Scroll: return "scroll";
+    case RecordedPointerEvent::Kind::Back: return "back";
     }
     return "unknown";
 }

@@ -7,9 +7,10 @@
 #include <vector>
 
 // One pointer event as the game received it: the frame whose pointer phase handled it
-// and the point in screen pixels (origin bottom-left).
+// and the point in screen pixels (origin bottom-left). The back key is kept among them
+// (at no point), so that a replay goes back where the player did.
 struct RecordedPointerEvent {
-    enum class Kind { Press, Move, Release, Scroll };
+    enum class Kind { Press, Move, Release, Scroll, Back };
     std::uint64_t frame = 0;
     Kind kind = Kind::Press;
     float x = 0;

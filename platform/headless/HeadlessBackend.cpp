@@ -99,6 +99,7 @@ void HeadlessBackend::PressAt(Vector2 screen) { pointer.Press(screen); }
 void HeadlessBackend::MoveTo(Vector2 screen) { pointer.Move(screen); }
 void HeadlessBackend::ReleaseAt(Vector2 screen) { pointer.Release(screen); }
 void HeadlessBackend::ScrollAt(Vector2 screen, float steps) { pointer.Scroll(screen, steps); }
+void HeadlessBackend::PressBack() { engine->Keys().Press(Key::Back); }
 
 Vector2 HeadlessBackend::WorldToScreen(Vector3 world) const {
     const Camera* camera = Camera::Main();

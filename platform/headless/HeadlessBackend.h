@@ -48,6 +48,8 @@ public:
     void MoveTo(Vector2 screen);
     void ReleaseAt(Vector2 screen);
     void ScrollAt(Vector2 screen, float steps);
+    // The back key (Escape, a phone's back action), seen by the next frame.
+    void PressBack();
     // The same at world points, through Camera::Main().
     void PressWorld(Vector3 world);
     void MoveWorld(Vector3 world);

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -116,6 +117,8 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     startSeconds = Now();
     // A touch also arrives as a mouse event; it is counted once, as a touch.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A phone's back action reaches the game as a key rather than ending it.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError();
@@ -251,6 +254,7 @@ void SdlBackend::Feed(RecordedPointerEvent::Kind kind, float x, float y, float s
     case RecordedPointerEvent::Kind::Move: pointer.Move(at); break;
     case RecordedPointerEvent::Kind::Release: pointer.Release(at); break;
     case RecordedPointerEvent::Kind::Scroll: pointer.Scroll(at, steps); break;
+    case RecordedPointerEvent::Kind::Back: engine->Keys().Press(Key::Back); break;
     }
     // The next step's pointer phase handles it.
     recording.Pointer({FramesStepped() + 1, kind, x, y, steps});
@@ -292,6 +296,12 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         if (replaying || event.motion.which == SDL_TOUCH_MOUSEID) break;
         if (WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y))
             Feed(Kind::Move, x, y);
+        break;
+    case SDL_KEYDOWN:
+        // Escape on a desktop, the back button or gesture on a phone: one screen back.
+        if (!replaying && !event.key.repeat &&
+            (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+            Feed(Kind::Back, 0, 0);
         break;
     case SDL_MOUSEWHEEL:
         if (replaying || event.wheel.which == SDL_TOUCH_MOUSEID || !pointer.HasPosition()) break;
@@ -579,13 +589,28 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 
 void SdlBackend::WriteUiReport() {
     // Where a player would press: buttons that a press would reach, the labels, and the
-    // pieces, in window units (what xdotool clicks). Written when it changes.
+    // pieces and board cells, in window units (what xdotool clicks), each with its box
+    // as drawn (cut by the masks above it). Written when it changes.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     const float sx = static_cast<float>(ww) / static_cast<float>(pixelWidth);
     const float sy = static_cast<float>(wh) / static_cast<float>(pixelHeight);
+    // A screen-pixel box as window units, top-left origin.
+    auto box = [&](const Rect& r) {
+        std::ostringstream b;
+        b << ",\"left\":" << std::lround(r.x * sx) << ",\"top\":" << std::lround((static_cast<float>(pixelHeight) - r.yMax()) * sy)
+          << ",\"w\":" << std::lround(r.width * sx) << ",\"h\":" << std::lround(r.height * sy);
+        return b.str();
+    };
+    std::map<const GameObject*, Rect> drawn;
+    Canvas::Walk([&](const UiNode& node) {
+        const Vector2 canvasSize = node.canvas->Size();
+        const bool masked = node.clip.x > 0 || node.clip.y > 0 || node.clip.xMax() < canvasSize.x || node.clip.yMax() < canvasSize.y;
+        drawn[node.object] = node.canvas->CanvasToScreen(masked ? Rect::Intersect(node.rect, node.clip) : node.rect);
+    });
     std::ostringstream out;
-    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"buttons\":[";
+    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"screen\":{\"w\":" << ww << ",\"h\":" << wh
+        << "},\"buttons\":[";
     bool first = true;
     std::vector<Button*> buttons;
     std::vector<Vector2> centres;
@@ -600,31 +625,42 @@ void SdlBackend::WriteUiReport() {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (reached[i] != buttons[i]) continue;
         const Vector2 centre = centres[i];
+        const auto seen = drawn.find(&buttons[i]->Object());
         out << (first ? "" : ",") << "{\"name\":" << JsonText(buttons[i]->Object().name) << ",\"x\":"
             << std::lround(centre.x * sx) << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - centre.y) * sy)
-            << "}";
+            << (seen != drawn.end() ? box(seen->second) : "") << "}";
         first = false;
     }
     out << "],\"texts\":[";
     first = true;
     for (Text* label : engine->FindObjectsOfType<Text>()) {
         if (!label->Enabled() || label->text.empty()) continue;
+        const auto seen = drawn.find(&label->Object());
         out << (first ? "" : ",") << "{\"name\":" << JsonText(label->Object().name)
-            << ",\"text\":" << JsonText(label->text) << "}";
+            << ",\"text\":" << JsonText(label->text) << (seen != drawn.end() ? box(seen->second) : "") << "}";
         first = false;
     }
     out << "],\"pieces\":[";
     first = true;
+    std::ostringstream cells;
+    bool firstCell = true;
     if (const Camera* camera = Camera::Main()) {
+        const float ppu = static_cast<float>(pixelHeight) / (2 * camera->orthographicSize);
         for (const DrawItem& item : DrawList::Collect()) {
-            if (item.kind != DrawKind::Sprite || item.sprite.rfind("piece_", 0) != 0) continue;
+            if (item.kind != DrawKind::Sprite) continue;
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
+            if (item.sprite.rfind("tile_background", 0) == 0) {
+                const float w = std::fabs(item.worldSize.x) * ppu, h = std::fabs(item.worldSize.y) * ppu;
+                cells << (firstCell ? "" : ",") << "{" << box({s.x - w * 0.5f, s.y - h * 0.5f, w, h}).substr(1) << "}";
+                firstCell = false;
+            }
+            if (item.sprite.rfind("piece_", 0) != 0) continue;
             out << (first ? "" : ",") << "{\"sprite\":" << JsonText(item.sprite) << ",\"x\":" << std::lround(s.x * sx)
                 << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - s.y) * sy) << "}";
             first = false;
         }
     }
-    out << "]}";
+    out << "],\"cells\":[" << cells.str() << "]}";
     std::string line = out.str();
     if (line == lastUiReport) return;
     lastUiReport = line;

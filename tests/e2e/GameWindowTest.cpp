@@ -236,7 +236,7 @@ protected:
     bool StartXvfb() {
         int fds[2];
         if (pipe(fds) != 0) return false;
-        const bool started = server.Start({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1100x24",
+        const bool started = server.Start({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1300x24",
                                            "-nolisten", "tcp", "-noreset"},
                                           {}, (work / "xvfb.log").string(), fds[1]);
         close(fds[1]);
@@ -503,6 +503,149 @@ TEST_F(GameWindowTest, PlayerReachesLevelOneSwapsAndQuits) {
     EXPECT_TRUE(fs::exists(data / "settings.dat"));
     EXPECT_NE(ReadFile(data / "settings.dat").find("current_level_id=1"), std::string::npos);
 }
+
+struct Box {
+    int left, top, w, h;
+};
+
+std::optional<Box> BoxOf(const Json& element) {
+    if (!element.contains("w")) return std::nullopt;
+    return Box{element["left"].get<int>(), element["top"].get<int>(), element["w"].get<int>(), element["h"].get<int>()};
+}
+
+bool Overlap(const Box& a, const Box& b, int slack) {
+    return a.left + slack < b.left + b.w && b.left + slack < a.left + a.w && a.top + slack < b.top + b.h &&
+           b.top + slack < a.top + a.h;
+}
+
+// What a player would see as broken: a button or label partly off the window, or, with
+// no dialog open, one over a cell of the board. One line per fault.
+std::vector<std::string> LayoutFaults(const Json& report) {
+    const int width = report["screen"]["w"].get<int>(), height = report["screen"]["h"].get<int>();
+    constexpr int kSlack = 1;  // rounding to whole window units
+    bool dialogOpen = false;
+    for (const Json& b : report["buttons"])
+        for (const char* name : {"ResumeButton", "ReplayButton", "CloseButton"})
+            if (b["name"] == name) dialogOpen = true;
+    std::vector<Box> cells;
+    for (const Json& c : report["cells"])
+        if (auto box = BoxOf(c)) cells.push_back(*box);
+    std::vector<std::string> faults;
+    auto check = [&](const Json& element, const std::string& what) {
+        const auto box = BoxOf(element);
+        if (!box || box->w <= 0 || box->h <= 0) return;
+        const std::string where = what + " " + element["name"].get<std::string>() + " at " + std::to_string(box->left) + "," +
+                                  std::to_string(box->top) + " " + std::to_string(box->w) + "x" + std::to_string(box->h);
+        if (box->left < -kSlack || box->top < -kSlack || box->left + box->w > width + kSlack || box->top + box->h > height + kSlack)
+            faults.push_back(where + " leaves the " + std::to_string(width) + "x" + std::to_string(height) + " window");
+        if (dialogOpen) return;
+        for (const Box& cell : cells)
+            if (Overlap(*box, cell, kSlack)) {
+                faults.push_back(where + " covers a board cell");
+                break;
+            }
+    };
+    for (const Json& b : report["buttons"]) check(b, "button");
+    for (const Json& t : report["texts"]) check(t, "label");
+    return faults;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += "\n  " + line;
+    return all;
+}
+
+// A catalogue whose first level has one move and a target out of reach: one swap loses.
+fs::path OneMoveCatalogue(const fs::path& folder) {
+    std::ifstream in(std::string(TIDEWELL_ASSETS_DIR) + "/levels.json");
+    Json catalogue = Json::parse(in);
+    Json& first = catalogue["levels"][0];
+    first["numMoves"] = 1;
+    const fs::path path = folder / "one-move.json";
+    std::ofstream(path) << catalogue.dump();
+    return path;
+}
+
+class ScreenShapeTest : public GameWindowTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    // Waits for the scene with a reachable button, lets animations settle, checks it.
+    Json Checked(const std::string& what, const std::function<bool(const Json&)>& wanted) {
+        auto report = WaitForReport(wanted);
+        EXPECT_TRUE(report) << what << " did not show";
+        if (!report) return Json::object();
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        report = WaitForReport(wanted);
+        EXPECT_TRUE(report) << what;
+        if (!report) return Json::object();
+        EXPECT_EQ(LayoutFaults(*report), std::vector<std::string>()) << what << ":" << Joined(LayoutFaults(*report));
+        return *report;
+    }
+    void Press(const Json& report, const std::string& name) {
+        const auto at = ButtonAt(report, name);
+        ASSERT_TRUE(at) << name << " is not on the screen";
+        Click((*at)[0], (*at)[1]);
+    }
+};
+
+// Every screen at each shape: welcome, map, level dialog, level, pause and the loss
+// overlay; then the running level resized to 800 x 600.
+TEST_P(ScreenShapeTest, EveryScreenStaysOnTheWindowAndOffTheBoard) {
+    const fs::path data = work / "data";
+    fs::create_directories(data);
+    ASSERT_TRUE(game.Start({TIDEWELL_GAME, "--data-dir", data.string(), "--ui-report", (work / "ui.jsonl").string(),
+                            "--seed", "7", "--size", GetParam(), "--levels", OneMoveCatalogue(work).string()},
+                           GameEnv(), (work / "game.log").string()));
+    auto scene = [](const char* name, const char* button) {
+        return [name, button](const Json& j) { return j["scene"] == name && ButtonAt(j, button); };
+    };
+    Json welcome = Checked("the welcome screen", scene("WelcomeScreen", "PlayButton"));
+    window = Window();
+    ASSERT_FALSE(window.empty());
+    Press(welcome, "PlayButton");
+    Json map = Checked("the level map", scene("LevelSelectionScreen", "BackButton"));
+    // Level 1's badge: its number's label, pressed in its middle.
+    std::optional<Box> level1;
+    for (const Json& t : map["texts"])
+        if (t["name"] == "LevelNumber" && t["text"] == "1") level1 = BoxOf(t);
+    ASSERT_TRUE(level1) << "level 1 is not in view on a first run";
+    Click(level1->left + level1->w / 2, level1->top + level1->h / 2);
+    Json dialog = Checked("the level dialog", scene("LevelSelectionScreen", "CloseButton"));
+    Press(dialog, "PlayButton");
+    Json level = Checked("the level screen", [](const Json& j) {
+        return j["scene"] == "LevelScreen" && j["cells"].size() >= 25 && ButtonAt(j, "PauseButton");
+    });
+    Press(level, "PauseButton");
+    Json pause = Checked("the pause dialog", scene("LevelScreen", "ResumeButton"));
+    Press(pause, "ResumeButton");
+    level = Checked("the level after the pause", [](const Json& j) {
+        return j["scene"] == "LevelScreen" && ButtonAt(j, "PauseButton") && !ButtonAt(j, "ResumeButton");
+    });
+
+    const auto swap = FindMatchingSwap(BoardOf(level));
+    ASSERT_TRUE(swap) << "no matching swap on the board";
+    Drag({swap->first.x, swap->first.y}, {swap->second.x, swap->second.y});
+    Checked("the loss overlay", scene("LevelScreen", "ReplayButton"));
+    Press(*WaitForReport(scene("LevelScreen", "ReplayButton")), "ReplayButton");
+
+    // A resize refits the running level: the board moves and still clears everything.
+    level = Checked("the replayed level", [](const Json& j) { return j["scene"] == "LevelScreen" && j["cells"].size() >= 25; });
+    const Json cellBefore = level["cells"][0];
+    ASSERT_EQ(Tool({"windowsize", window, "800", "600"}), 0);
+    Json resized = Checked("the level resized to 800x600", [](const Json& j) {
+        return j["scene"] == "LevelScreen" && j["screen"]["w"] == 800 && j["screen"]["h"] == 600 && j["cells"].size() >= 25;
+    });
+    EXPECT_NE(resized["cells"][0], cellBefore) << "the board was not refitted";
+    // Escape is the back key: it pauses the level in play.
+    ASSERT_EQ(Tool({"key", "--window", window, "Escape"}), 0);
+    Checked("the pause dialog opened by Escape", scene("LevelScreen", "ResumeButton"));
+    game.Signal(SIGTERM);
+    EXPECT_TRUE(game.Wait(10));
+}
+
+// 19.5:9 (today's phones), 9:21, 9:16, 3:4 and 16:9.
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest, ::testing::Values("540x1170", "540x1260", "540x960", "600x800", "1280x720"),
+                         [](const auto& info) { return "size_" + info.param; });
 
 TEST_F(GameWindowTest, ScreenshotOptionSavesTheWindowAndQuits) {
     const fs::path shot = work / "welcome.png";

@@ -209,6 +209,18 @@ TEST(EngineLifecycle, AnObjectMovedFromUnderAHiddenParentShowsAndStarts) {
     EXPECT_EQ(journal, (std::vector<std::string>{"child:Start", "child:Update"}));
 }
 
+// A back key pressed between frames is seen by the next frame's updates, once.
+TEST(EngineKeys, APressIsSeenByTheNextFrameOnly) {
+    Engine engine;
+    engine.Step(kFrame);
+    engine.Keys().Press(Key::Back);
+    EXPECT_FALSE(engine.Keys().WasPressed(Key::Back)) << "not before its frame";
+    engine.Step(kFrame);
+    EXPECT_TRUE(engine.Keys().WasPressed(Key::Back));
+    engine.Step(kFrame);
+    EXPECT_FALSE(engine.Keys().WasPressed(Key::Back));
+}
+
 TEST(EngineSequences, FirstStepRunsInsideStart) {
     std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
     Engine engine;

@@ -134,6 +134,7 @@ TEST_F(GameFlowTest, FromTheWelcomeScreenThroughAWinAndALoss) {
     EXPECT_EQ(TextOf("Canvas/HUD/MovesBox/RemainingText"), "0");
     for (int i = 0; i < 600 && !Shown(kOverlay); ++i) Frames(1);
     ASSERT_TRUE(Shown(kOverlay));
+    Frames(1);  // the screen's layout centres the two buttons left
     EXPECT_EQ(TextOf(std::string(kOverlayBox) + "/LooseTextParent/LooseText"), "Out of moves");
     EXPECT_FALSE(Shown(std::string(kOverlayBox) + "/NextButton"));
     EXPECT_FALSE(Shown(std::string(kOverlayBox) + "/ScoreParent"));

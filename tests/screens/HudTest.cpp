@@ -2,11 +2,13 @@
 
 #include "level_ui/GameOver.h"
 #include "level_ui/HUD.h"
+#include "level_ui/StarMarks.h"
 #include "platform/core/Camera.h"
 #include "platform/core/RectTransform.h"
 #include "scenes/SharedObjects.h"
 #include "scenes/UiFactory.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -84,13 +86,32 @@ TEST_F(HudTest, ScoreSetsStarsAndProgressAgainstTheThresholds) {
 
 TEST_F(HudTest, FirstFramePlacesTheStarMarksAlongTheBar) {
     Frames(1);
-    const float w = kBarWidth - 20;
-    const float xs[3] = {w / 3, w * 2 / 3, w};
+    // Thirds of the bar, the last pulled in so that it ends with the bar.
+    const float xs[3] = {kBarWidth / 3, kBarWidth * 2 / 3, kBarWidth - 35};
     for (int i = 0; i < 3; ++i) {
         const Vector2 at = Anchored(hud->stars[static_cast<std::size_t>(i)]);
         EXPECT_NEAR(at.x, xs[i], 0.01f);
         EXPECT_FLOAT_EQ(at.y, -45);
     }
+}
+
+TEST(StarMarksTest, EveryStarSitsWhollyOnTheBarInOrderAndClearOfTheNext) {
+    constexpr float bar = 560, star = 72;
+    const struct {
+        const char* name;
+        std::array<float, 3> shares;
+    } cases[] = {{"spread", {0.33f, 0.66f, 1}},    {"first near zero (ice)", {0.02f, 0.5f, 1}},
+                 {"all near the top (timer)", {0.95f, 0.97f, 1}}, {"all at zero", {0, 0, 1}},
+                 {"first two equal", {0.5f, 0.5f, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::array<float, 3> x = StarMarks::Centres(c.shares, bar, star);
+        EXPECT_GE(x[0] - star / 2, -0.01f);
+        EXPECT_LE(x[2] + star / 2, bar + 0.01f);
+        for (std::size_t i = 0; i + 1 < x.size(); ++i) EXPECT_GE(x[i + 1] - x[i], star - 0.01f);
+    }
+    // Where there is room, a star marks its share exactly.
+    EXPECT_NEAR(StarMarks::Centres({0.5f, 0.75f, 1}, bar, star)[0], bar / 2, 0.01f);
 }
 
 TEST_F(HudTest, ZeroThresholdsLeaveTheMarksAndFillTheBar) {

@@ -10,6 +10,9 @@
 #include "platform/core/ScrollRect.h"
 #include "scenes/LevelSelectionScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const std::string kContainer = "Canvas/LevelMapScroll/Viewport/LevelMapContainer";
@@ -70,18 +73,60 @@ TEST_F(LevelMapTest, ProgressUnlocksTheNextLevelAndShowsTheStoredStars) {
     EXPECT_EQ(Item(8)->image->material, Material::Grey);
 }
 
-TEST_F(LevelMapTest, ScrollPositionFollowsTheLastCompletedLevelFromFourOn) {
+// However far a player has come, the map opens with the next level's badge and stars
+// wholly inside the view, on tall, classic and landscape screens alike.
+TEST_F(LevelMapTest, OpensWithTheNextLevelInsideTheViewForEveryProgress) {
+    constexpr int kLevels = 40;
     const struct {
-        int lastCompleted;
-        float position;
-    } cases[] = {{3, 0.0f}, {4, 0.2f}, {10, 0.5f}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.lastCompleted);
-        backend.Store().SetInt(Const::PREFS_LAST_COMP_ID, c.lastCompleted);
-        engine().Scenes().Clear();
-        OpenMap(Catalogue(20));
-        EXPECT_FLOAT_EQ(ScrollPosition(), c.position);
+        int w, h;
+    } screens[] = {{1080, 2520}, {1080, 1920}, {1280, 720}};
+    for (const auto& screen : screens) {
+        backend.SetScreenSize(screen.w, screen.h);
+        for (int done = 0; done <= kLevels; ++done) {
+            SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) + ", levels done: " + std::to_string(done));
+            backend.Store().SetInt(Const::PREFS_LAST_COMP_ID, done);
+            engine().Scenes().Clear();
+            OpenMap(Catalogue(kLevels));
+            Frames(1);
+            Canvas::ForceUpdateCanvases();
+            const Rect view = Get<RectTransform>("Canvas/LevelMapScroll/Viewport")->ScreenRect();
+            const Rect badge = Item(std::min(done, kLevels - 1))->ui->ScreenRect();
+            EXPECT_GE(badge.y, view.y - 0.5f);
+            EXPECT_LE(badge.yMax(), view.yMax() + 0.5f);
+        }
     }
+}
+
+TEST_F(LevelMapTest, LockedLevelsShowALock) {
+    backend.Store().SetInt(Const::PREFS_LAST_COMP_ID, 2);
+    OpenMap(Catalogue(6));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Item(i)->lockImage->Object().ActiveSelf(), i >= 3) << "level " << i + 1;
+}
+
+TEST_F(LevelMapTest, BackClosesTheDialogFirstThenReturnsToTheWelcomeScreen) {
+    engine().Scenes().Add(Const::SCENE_WELCOME, [](Engine&) {});
+    OpenMap(Catalogue(6));
+    ClickLevel(0);
+    Frames(30);
+    ASSERT_TRUE(Shown(kDialog));
+    backend.PressBack();
+    Frames(30);
+    EXPECT_FALSE(Shown(kDialog));
+    EXPECT_EQ(engine().Scenes().ActiveName(), "TestMap");
+    backend.PressBack();
+    Frames(2);
+    EXPECT_EQ(engine().Scenes().ActiveName(), Const::SCENE_WELCOME);
+}
+
+TEST_F(LevelMapTest, WheelScrollsHalfALevelAStep) {
+    OpenMap(Catalogue(40));
+    Canvas::ForceUpdateCanvases();
+    auto* scroll = Get<ScrollRect>("Canvas/LevelMapScroll");
+    const float before = scroll->VerticalNormalizedPosition() * scroll->ScrollableHeight();
+    backend.ScrollAt(Get<RectTransform>("Canvas/LevelMapScroll")->ScreenRect().Center(), 4);
+    Frames(1);
+    const float moved = std::abs(scroll->VerticalNormalizedPosition() * scroll->ScrollableHeight() - before);
+    EXPECT_NEAR(moved, 2 * LevelSelectionScene::kItemHeight, 1);
 }
 
 TEST_F(LevelMapTest, ItemsZigZagAndCycleTheirBackgrounds) {

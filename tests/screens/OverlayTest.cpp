@@ -168,6 +168,27 @@ TEST_F(OverlayTest, PauseFreezesTheTimerAndMotionUntilResumed) {
     EXPECT_TRUE(Reaches("Canvas/HUD/PauseButton"));
 }
 
+// Back pauses a level in play, resumes it when paused, and after the end leaves for the map.
+TEST_F(OverlayTest, BackPausesResumesAndLeavesAFinishedLevel) {
+    OpenLevel(1);
+    Settle();
+    backend.PressBack();
+    Frames(1);
+    EXPECT_TRUE(Shown(kPause));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0);
+    backend.PressBack();
+    Seconds(1);
+    EXPECT_FALSE(Shown(kPause));
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1);
+
+    Goal()->GameLose();
+    for (int i = 0; i < 600 && !Shown(kOverlay); ++i) Frames(1);
+    ASSERT_TRUE(Shown(kOverlay));
+    backend.PressBack();
+    Frames(2);
+    EXPECT_EQ(engine().Scenes().ActiveName(), Const::SCENE_LEVEL_SELECTION);
+}
+
 TEST_F(OverlayTest, PauseThenHomeOpensTheMapAtNormalSpeed) {
     OpenLevel(1);
     Click("Canvas/HUD/PauseButton");

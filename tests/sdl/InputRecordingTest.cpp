@@ -23,7 +23,7 @@ TEST(InputRecordingTest, ReplayReadsBackWhatWasRecorded) {
     const std::vector<RecordedPointerEvent> events = {
         {1, Kind::Move, 10.5f, 20.25f, 0}, {5, Kind::Press, 10.5f, 20.25f, 0},
         {5, Kind::Move, 60, 20, 0},        {7, Kind::Release, 60, 20, 0},
-        {90, Kind::Scroll, 300, 400, -2},
+        {90, Kind::Scroll, 300, 400, -2}, {95, Kind::Back, 0, 0, 0},
     };
     {
         InputRecording recording;

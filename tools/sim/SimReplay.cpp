@@ -36,6 +36,7 @@ std::optional<nlohmann::ordered_json> SimReplay::Run(const std::string& path, Si
         case RecordedPointerEvent::Kind::Move: session.Backend().MoveTo(at); break;
         case RecordedPointerEvent::Kind::Release: session.Backend().ReleaseAt(at); break;
         case RecordedPointerEvent::Kind::Scroll: session.Backend().ScrollAt(at, event.steps); break;
+        case RecordedPointerEvent::Kind::Back: session.Backend().PressBack(); break;
         }
     }
     const std::uint64_t last = std::max<std::uint64_t>(recorded.endFrame, recorded.events.empty() ? 1 : recorded.events.back().frame);

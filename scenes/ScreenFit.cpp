@@ -1,0 +1,49 @@
+#include "scenes/ScreenFit.h"
+
+#include "platform/core/Camera.h"
+#include "platform/core/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+
+#include <algorithm>
+
+namespace {
+constexpr Vector2 kPortrait{1080, 1920};
+constexpr Vector2 kLandscape{1920, 1080};
+constexpr float kDialogMargin = 40;
+}  // namespace
+
+void ScreenFit::Start() { Refit(); }
+
+void ScreenFit::Update() { FitIfChanged(); }
+
+void ScreenFit::FitIfChanged() {
+    Canvas* c = canvas.Get();
+    if (!c) return;
+    const bool landscape = Landscape(Camera::ScreenWidth(), Camera::ScreenHeight());
+    c->screenMatch = Canvas::ScreenMatch::Expand;
+    c->referenceResolution = landscape ? kLandscape : kPortrait;
+    const Vector2 size = c->Size();
+    const int now = state ? state() : 0;
+    if (size.x == fittedSize.x && size.y == fittedSize.y && now == fittedState) return;
+    fittedSize = size;
+    fittedState = now;
+    if (layout) layout(Shape{size, landscape});
+}
+
+void ScreenFit::Refit() {
+    fittedSize = {-1, -1};
+    FitIfChanged();
+}
+
+void ScreenFit::FitDialog(GameObject& root, Vector2 boxSize, Vector2 canvasSize) {
+    const float s = std::min({1.0f, (canvasSize.x - kDialogMargin) / boxSize.x, (canvasSize.y - kDialogMargin) / boxSize.y});
+    root.GetTransform().localScale = Vector3(s, s, 1);
+    // The root scales about its centre; its shade is widened by as much to stay full screen.
+    if (Transform* shade = root.GetTransform().Find("Shade"))
+        if (auto* rect = shade->GetGameObject()->GetComponent<RectTransform>()) {
+            const float growX = canvasSize.x * (1 / s - 1) * 0.5f;
+            const float growY = canvasSize.y * (1 / s - 1) * 0.5f;
+            rect->Stretch(-growX, -growY, -growX, -growY);
+        }
+}
