@@ -6,6 +6,7 @@
 #include "platform/core/Canvas.h"
 #include "platform/core/DrawList.h"
 #include "platform/core/Engine.h"
+#include "platform/core/KeyInput.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/sdl/SdlAds.h"
@@ -41,6 +42,7 @@ WebBackend::~WebBackend() {
         engine->pointerPhase = nullptr;
         engine->drawPhase = nullptr;
     }
+    if (quitHooked) Application::SetQuitHook(std::move(previousQuit));
     if (AudioSource::Output() == audio.get()) AudioSource::SetOutput(nullptr);
     audio.reset();
     ads.reset();
@@ -80,6 +82,8 @@ bool WebBackend::Start(Engine& engine_, std::string& error) {
     AudioSource::SetOutput(audio.get());
     ads = std::make_unique<SdlAds>(kNoAdNetwork);
     share = std::make_unique<WebShare>();
+    previousQuit = Application::SetQuitHook([] { tw_quit(); });
+    quitHooked = true;
 
     engine->pointerPhase = [this] { pointer.Process(); };
     engine->drawPhase = [this] { DrawPhase(); };
@@ -97,6 +101,10 @@ void WebBackend::Pointer(PointerKind kind, float x, float y, float steps) {
     case PointerKind::Release: pointer.Release(at); break;
     case PointerKind::Scroll: pointer.Scroll(at, steps); break;
     }
+}
+
+void WebBackend::Back() {
+    if (engine) engine->Keys().Press(Key::Back);
 }
 
 void WebBackend::Resize(int width, int height) {
@@ -224,6 +232,9 @@ EMSCRIPTEN_KEEPALIVE void tw_resize(int width, int height) {
 }
 EMSCRIPTEN_KEEPALIVE void tw_hidden(int hidden) {
     if (current) current->Hidden(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE void tw_back() {
+    if (current) current->Back();
 }
 EMSCRIPTEN_KEEPALIVE void tw_redraw() {
     if (current) current->Redraw();

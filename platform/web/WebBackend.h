@@ -3,6 +3,7 @@
 #include "platform/core/PointerInput.h"
 #include "platform/sdl/SdlFrame.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ public:
     void Resize(int width, int height);
     void Hidden(bool hidden);
     void Redraw() { forceRedraw = true; }
+    // Escape, or the browser's back button or gesture: one screen back.
+    void Back();
     void AnimationFrame(double milliseconds);
 
     std::uint64_t FramesDrawn() const { return framesDrawn; }
@@ -68,6 +71,8 @@ private:
     PointerInput pointer;
     std::map<std::string, int> spriteIds;
     std::map<std::string, int> keptSettings;
+    std::function<void()> previousQuit;
+    bool quitHooked = false;
 
     int pixelWidth = 0;
     int pixelHeight = 0;

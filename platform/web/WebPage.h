@@ -39,4 +39,6 @@ extern "C" {
 void tw_log(int level, const char* line);
 // Starts the page's animation frames, which call tw_animation_frame.
 void tw_start_frames();
+// The game quits: the page goes back to where the player came from.
+void tw_quit();
 }

@@ -37,4 +37,5 @@ mergeInto(LibraryManager.library, {
 
   tw_log: function (level, line) { Module.page.log(level, UTF8ToString(line)); },
   tw_start_frames: function () { Module.page.startFrames(); },
+  tw_quit: function () { Module.page.quit(); },
 });

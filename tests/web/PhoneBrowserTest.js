@@ -220,6 +220,14 @@ async function run() {
     await phone.tap(level1.x, level1.y);
     ({ ui } = await phone.waitFor('the level dialog', (s, u) => s.dialog && button(u, 'PlayButton')));
     await sleep(800);
+    // The back key closes the dialog; level 1 is opened again.
+    await phone.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    await phone.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    await phone.waitFor('the dialog to close on the back key', (s) => s.scene === 'LevelSelectionScreen' && !s.dialog);
+    await sleep(800);
+    await phone.tap(level1.x, level1.y);
+    await phone.waitFor('the level dialog again', (s, u) => s.dialog && button(u, 'PlayButton'));
+    await sleep(800);
     ({ ui } = await phone.waitFor('the level dialog open', (s, u) => s.dialog && button(u, 'PlayButton')));
     play = button(ui, 'PlayButton');
     await phone.tap(play.x, play.y);

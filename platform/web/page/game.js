@@ -470,9 +470,28 @@
       else console.info(line);
     }
 
+    // Back on the welcome screen quits: past the page's own history entry, to where the
+    // player came from; an installed game with nowhere to go back to closes.
+    quit() {
+      this.leaving = true;
+      if (history.length > 2) history.go(-2);
+      else window.close();
+    }
+
     startFrames() {
       this.started = true;
       fit();
+      // The browser's back button or gesture is the game's back key: an entry of the
+      // page's own takes it, and is put back each time.
+      history.pushState({ tidewellBack: true }, '');
+      window.addEventListener('popstate', () => {
+        if (this.leaving) return;
+        Module._tw_back();
+        history.pushState({ tidewellBack: true }, '');
+      });
+      window.addEventListener('keydown', (e) => {
+        if (e.key === 'Escape' && !e.repeat) Module._tw_back();
+      });
       const tick = (time) => {
         const start = performance.now();
         Module._tw_animation_frame(time);
