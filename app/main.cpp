@@ -1,8 +1,9 @@
 // tidewell: the desktop game.
 #include "app/AppOptions.h"
-#include "front_end/Const.h"
-#include "levels/AssetPaths.h"
-#include "levels/LevelDatabase.h"
+#include "model/Const.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/headless/DesktopAssets.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -48,6 +49,7 @@ std::string FontPath(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    DesktopAssets::Use();
     AppOptions options;
     std::string error;
     if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, error))
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
 
     if (!options.assetsDir.empty()) {
         if (!std::filesystem::is_directory(options.assetsDir)) return Fail("no data folder " + options.assetsDir);
-        setenv("TIDEWELL_ASSETS", options.assetsDir.c_str(), 1);
+        AssetPaths::SetRoot(options.assetsDir);
     }
     if (!options.levelsPath.empty()) AssetPaths::SetLevelCatalogue(options.levelsPath);
     const LevelLoadResult& catalogue = LevelDatabase::SharedLoadResult();

@@ -1,10 +1,10 @@
 #include "board/GamePiece.h"
 
 #include "board/Grid.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PointerInput.h"
 

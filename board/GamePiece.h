@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/PieceType.h"
+#include "model/PieceType.h"
 #include "platform/core/Component.h"
 #include "platform/core/PointerHandler.h"
 #include "platform/core/Ref.h"

@@ -1,7 +1,6 @@
 #include "board/Grid.h"
 
-#include "levels/InitialPieceColumnModel.h"
-#include "levels/Level.h"
+#include "model/InitialPieceColumnModel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "board/BoardGoal.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
-#include "board/PieceType.h"
-#include "pieces/ColorType.h"
+#include "model/PieceType.h"
+#include "model/ColorType.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
@@ -19,8 +20,6 @@
 #include <string>
 #include <vector>
 
-class Level;
-class LevelSeashells;
 struct InitialPieceColumnModel;
 
 // The board: a rectangle of cells, each holding exactly one piece object (free cells
@@ -39,7 +38,8 @@ public:
     // Seconds of one fill step and of every glide between cells (scene setting).
     float fillTime = 0.1f;
     int colorCount = 5;
-    Ref<Level> level;
+    // The level's goal: hears of moves, clears and the settled board.
+    Ref<BoardGoal> level;
 
     // Scene settings.
     std::vector<PiecePrefab> piecePrefabs;
@@ -66,7 +66,7 @@ public:
     // The last hint found; empty until a search finds one.
     std::vector<Ref<GamePiece>> hintList;
     std::vector<ColorType> uniqueColorList;
-    float hintTime = 4.0f;
+    float hintTime = kHintDelay;
     bool isShowingHideAnimation = true;
     bool isGameOver = false;
     int spawnCount = 0;
@@ -79,7 +79,12 @@ public:
     int maxReshufflesInARow = 30;
     std::array<std::string, 20> colorMatchPatterns;
 
+    // Seconds without a move before the hint shows.
     static constexpr float kHintDelay = 4.0f;
+    // A match of exactly kLineClearerMatch leaves a row or column clearer; one of
+    // kRainbowMatch or more leaves a rainbow.
+    static constexpr std::size_t kLineClearerMatch = 4;
+    static constexpr std::size_t kRainbowMatch = 5;
     static constexpr float kCellSpacing = 0.75f;
     static constexpr float kSeashellFlightTime = 0.7f;
     static constexpr float kParticleFlightTime = 0.2f;
@@ -151,7 +156,6 @@ private:
 
     bool ShieldedFromAbove(int column, int fromRow) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
-    LevelSeashells* SeashellGoal() const;
     int DealtColorCount();
     ColorType DealColor();
     Vector3 SeashellExitPoint(int x);

@@ -1,9 +1,9 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

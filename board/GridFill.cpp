@@ -1,11 +1,9 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "levels/Level.h"
-#include "levels/LevelSeashells.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -94,18 +92,17 @@ bool Grid::FillStep() {
             if (a >= yDim || LayoutAt(a, x) != PieceType::SPAWN) continue;
             if (!IsType(PieceAt(x, a), PieceType::EMPTY)) continue;
             ++spawnCount;
-            LevelSeashells* shells = SeashellGoal();
-            if (shells && !shells->seashellList.empty() && spawnCount % kSeashellSpawnPeriod == kSeashellSpawnSlot) {
+            BoardGoal* goal = level.Get();
+            if (goal && goal->WantsSeashell() && spawnCount % kSeashellSpawnPeriod == kSeashellSpawnSlot) {
                 GamePiece* shell = CreateAboveAndDrop(x, a, PieceType::SEASHELLS);
-                const int i = Random::Range(0, static_cast<int>(shells->seashellList.size()));
-                if (SeashellPiece* kind = shell->SeashellComponent()) kind->SetColor(shells->seashellList[static_cast<std::size_t>(i)]);
-                shells->seashellList.erase(shells->seashellList.begin() + i);
+                const SeashellType next = goal->TakeSeashell();
+                if (SeashellPiece* kind = shell->SeashellComponent()) kind->SetColor(next);
             } else {
                 const ColorType c = DealColor();
                 GamePiece* piece = CreateAboveAndDrop(x, a, PieceType::NORMAL);
                 if (ColorPiece* colour = piece->ColorComponent()) {
                     colour->SetColor(c);
-                    colour->SetWaterLevel(20);
+                    colour->SetWaterLevel(ColorPiece::kDealtWaterLevel);
                 }
             }
             moved = true;
@@ -127,12 +124,6 @@ GamePiece* Grid::CreateAboveAndDrop(int x, int a, PieceType type) {
         piece->GetTransform().SetPosition(Vector3(GetWorldPosition(x, a)));
     }
     return piece;
-}
-
-LevelSeashells* Grid::SeashellGoal() const {
-    Level* goal = level.Get();
-    if (!goal || goal->Type() != LevelType::SEASHELL) return nullptr;
-    return dynamic_cast<LevelSeashells*>(goal);
 }
 
 int Grid::DealtColorCount() {
@@ -194,14 +185,14 @@ void Grid::ReportGameOverIfDue() {
 void Grid::GiveUp(const std::string& why) {
     if (gameOver) return;
     Log::Error("Grid: " + why + "; the level ends as lost");
-    if (Level* goal = level.Get())
+    if (BoardGoal* goal = level.Get())
         goal->GameLose();
     else
         GameOver();
 }
 
 void Grid::NotifyGameOver() {
-    if (Level* goal = level.Get())
+    if (BoardGoal* goal = level.Get())
         goal->GameOver();
     else
         Log::Warning("Grid: the level is decided but the board has no goal to tell");

@@ -1,10 +1,9 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "levels/Level.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -94,8 +93,8 @@ bool Grid::ClearAllValidMatches() {
 }
 
 PieceType Grid::SpecialKindFor(std::size_t matchSize) const {
-    if (matchSize >= 5) return PieceType::RAINBOW;
-    if (matchSize != 4) return PieceType::EMPTY;
+    if (matchSize >= kRainbowMatch) return PieceType::RAINBOW;
+    if (matchSize != kLineClearerMatch) return PieceType::EMPTY;
     const GamePiece* pressed = pressedPiece.Get();
     const GamePiece* entered = enteredPiece.Get();
     if (!pressed || !entered) return Random::Range(0, 2) == 0 ? PieceType::ROW_CLEAR : PieceType::COLUMN_CLEAR;
@@ -120,7 +119,7 @@ void Grid::ResolveMatch(const PieceList& match) {
     }
 
     if (kind == PieceType::EMPTY) {
-        if (IsLineClear(target) || targetColour->WaterLevel() >= 100) ClearPiece(tx, ty);
+        if (IsLineClear(target) || targetColour->WaterLevel() >= ColorPiece::kPopWaterLevel) ClearPiece(tx, ty);
         return;
     }
 

@@ -1,12 +1,11 @@
 #include "board/Grid.h"
 
 #include "board/PieceKinds.h"
-#include "front_end/Audio.h"
-#include "levels/Level.h"
-#include "pieces/ClearColorPiece.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
+#include "model/Audio.h"
+#include "board/ClearColorPiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -131,7 +130,7 @@ void Grid::ResolveSwap(GamePiece* piece1, GamePiece* piece2) {
     FireRainbow(piece2, piece1);
 
     ClearAllValidMatches();
-    if (Level* goal = level.Get()) goal->OnMove();
+    if (BoardGoal* goal = level.Get()) goal->OnMove();
     StartSequence(Fill());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/GamePiece.h"
-#include "board/PieceType.h"
+#include "model/PieceType.h"
 
 // Small questions about a cell's occupant that the board's rules ask everywhere.
 inline bool IsLineClear(PieceType t) { return t == PieceType::ROW_CLEAR || t == PieceType::COLUMN_CLEAR; }

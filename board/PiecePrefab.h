@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/PieceType.h"
+#include "model/PieceType.h"
 #include "platform/core/Prefab.h"
 
 // The template the board uses for one piece type.

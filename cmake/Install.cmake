@@ -15,7 +15,7 @@ set(TIDEWELL_APP_ID "com.tidewell.pop")
 # The installed programs look for their data relative to their own folder, so an
 # install under any prefix (or an unpacked package) works without the source tree.
 file(RELATIVE_PATH tw_data_from_programs "/${TIDEWELL_INSTALL_BINDIR}" "/${TIDEWELL_INSTALL_DATADIR}")
-target_compile_definitions(tw_game PRIVATE TIDEWELL_INSTALLED_ASSETS="${tw_data_from_programs}")
+target_compile_definitions(tw_platform_headless PRIVATE TIDEWELL_INSTALLED_ASSETS="${tw_data_from_programs}")
 
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION "${TIDEWELL_INSTALL_DATADIR}")
 

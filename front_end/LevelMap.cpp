@@ -1,10 +1,11 @@
 #include "front_end/LevelMap.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
-#include "front_end/Prefs.h"
+#include "model/Prefs.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
@@ -19,7 +20,6 @@
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr int kBackgroundCycle = 4;
 
 }  // namespace
@@ -61,7 +61,7 @@ void LevelMap::PublishLevel() {
             if (item->lockImage) item->lockImage->Object().SetActive(!unlocked);
             const int stars = Prefs::GetInt(Const::LevelStarKey(record.levelId), 0);
             for (std::size_t j = 0; j < item->star.size(); ++j)
-                if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? kYellow : Color::White();
+                if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? Palette::kStarEarned : Color::White();
             if (item->background && !backgrounds.empty())
                 item->background->sprite = backgrounds[static_cast<std::size_t>(i % kBackgroundCycle) % backgrounds.size()];
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Material.h"
 #include "platform/core/Prefab.h"

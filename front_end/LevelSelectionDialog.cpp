@@ -1,8 +1,9 @@
 #include "front_end/LevelSelectionDialog.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
+#include "model/Prefs.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Image.h"
@@ -14,8 +15,6 @@
 Ref<LevelSelectionDialog> LevelSelectionDialog::instance;
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
-
 // Replaces the first "{n}" of a pattern with a value.
 std::string Fill(std::string pattern, int n, int value) {
     const std::string marker = "{" + std::to_string(n) + "}";
@@ -82,7 +81,7 @@ void LevelSelectionDialog::BindiDialog(int id) {
     const int starCount = Prefs::GetInt(Const::LevelStarKey(record->levelId), 0);
     if (yourbestText) yourbestText->text = Fill("Your best : {0}", 0, best);
     for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? kYellow : Color::White();
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? Palette::kStarEarned : Color::White();
 }
 
 void LevelSelectionDialog::PlayClick() {

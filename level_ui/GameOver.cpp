@@ -1,9 +1,10 @@
 #include "level_ui/GameOver.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
 #include "front_end/LevelSelectionDialog.h"
-#include "front_end/Prefs.h"
+#include "model/Prefs.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Text.h"
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr float kStarStep = 0.5f;
 
 void ReleaseUnusedAssets() {
@@ -60,7 +60,7 @@ Sequence GameOver::ShowStars(int starCount) {
         for (std::size_t i = 0; i < stars.size(); ++i) {
             const int index = static_cast<int>(i);
             if (index < starCount) {
-                if (stars[i]) stars[i]->color = kYellow;
+                if (stars[i]) stars[i]->color = Palette::kStarEarned;
                 if (Audio* audio = Audio::Instance()) audio->Star(index);
             } else if (stars[i]) {
                 stars[i]->color = Color::White();

@@ -1,8 +1,9 @@
 #include "level_ui/HUD.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Audio.h"
+#include "model/Const.h"
+#include "model/Palette.h"
+#include "model/Prefs.h"
 #include "level_ui/GameOver.h"
 #include "level_ui/StarMarks.h"
 #include "level_ui/Target.h"
@@ -21,7 +22,6 @@
 #include <string>
 
 namespace {
-constexpr Color kYellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
 constexpr float kNarrowAspect = 0.65f;
 constexpr float kWideViewSize = 5.12f;
 constexpr float kNarrowViewSize = 6.4f;
@@ -85,7 +85,7 @@ void HUD::SetScore(int score) {
         count = 3;
 
     for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? kYellow : Color::White();
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? Palette::kStarEarned : Color::White();
 
     if (RectTransform* rect = RectOf(progress)) {
         const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;
@@ -104,8 +104,14 @@ void HUD::SetTarget(const std::vector<BubbleCount>& targetList) {
     if (TargetGlass* panel = TargetGlass::Instance()) panel->AddAll(targetList);
 }
 
+void HUD::BindLevel(Level* goal) { level = goal; }
+
 void HUD::SetRemaining(int remaining) {
     if (remainingText) remainingText->text = std::to_string(remaining);
+}
+
+void HUD::SetRemainingText(const std::string& text) {
+    if (remainingText) remainingText->text = text;
 }
 
 void HUD::SetLevelType(LevelType type) {

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
-#include "levels/LevelDatabase.h"
-#include "levels/LevelType.h"
-#include "levels/TargetItemModel.h"
+#include "levels/LevelDisplay.h"
+#include "model/BubbleCount.h"
+#include "model/LevelDatabase.h"
+#include "model/LevelType.h"
+#include "model/TargetItemModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameObject;
@@ -18,7 +20,7 @@ class Text;
 
 // The level screen's heads-up display: score, star marks, progress bar, moves or
 // time left, and the goal panels. Stores a won result and opens the overlays.
-class HUD : public Component {
+class HUD : public LevelDisplay {
 public:
     LevelDatabasePtr levelDatabase;
     Ref<Level> level;
@@ -34,13 +36,15 @@ public:
 
     void Start() override;
 
-    void SetScore(int score);
-    void SetTarget(const std::vector<TargetItemModel>& targetList);
-    void SetTarget(const std::vector<BubbleCount>& targetList);
-    void SetRemaining(int remaining);
-    void SetLevelType(LevelType type);
-    void OnGameWin(int score);
-    void OnGameLose();
+    void BindLevel(Level* goal) override;
+    void SetScore(int score) override;
+    void SetTarget(const std::vector<TargetItemModel>& targetList) override;
+    void SetTarget(const std::vector<BubbleCount>& targetList) override;
+    void SetRemaining(int remaining) override;
+    void SetRemainingText(const std::string& text) override;
+    void SetLevelType(LevelType type) override;
+    void OnGameWin(int score) override;
+    void OnGameLose() override;
 
     int StarIdx() const { return starIdx; }
 

@@ -1,7 +1,7 @@
 #include "level_ui/LevelScreenUIManager.h"
 
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Image.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/TargetItemModel.h"
+#include "model/TargetItemModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"

@@ -1,7 +1,7 @@
 #include "level_ui/TargetGlass.h"
 
 #include "levels/LevelBubble.h"
-#include "pieces/Inventory.h"
+#include "board/Inventory.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -42,7 +42,10 @@ int Left(const std::vector<BubbleCount>& list, ColorType color) {
 
 TargetGlass* TargetGlass::Instance() { return instance.Get(); }
 
-void TargetGlass::Awake() { instance = this; }
+void TargetGlass::Awake() {
+    instance = this;
+    Register(this);
+}
 
 void TargetGlass::Start() {
     GameObject* levelObject = Engine::Get().FindWithTag("Level");

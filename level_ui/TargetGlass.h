@@ -1,7 +1,8 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
-#include "pieces/ColorType.h"
+#include "model/BubbleCount.h"
+#include "levels/GlassPanel.h"
+#include "model/ColorType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
@@ -22,7 +23,7 @@ public:
 };
 
 // The glass panel: one glass per goal entry, drawn at its fill level with its percentage.
-class TargetGlass : public Component {
+class TargetGlass : public GlassPanel {
 public:
     Ref<LevelBubble> level;
     Prefab targetItemPrefab;
@@ -37,6 +38,7 @@ public:
     // Screen position (pixels) of the glass of that colour: the first glass when no glass
     // has it, the container's own position when there are no glasses.
     Vector3 getGlassPos(ColorType colorType) const;
+    Vector3 GlassPosition(ColorType color) const override { return getGlassPos(color); }
 
 private:
     static Ref<TargetGlass> instance;

@@ -2,7 +2,6 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "level_ui/HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -16,7 +15,7 @@ T* ComponentOnTagged(const char* tag) {
 
 void Level::Awake() {
     grid = ComponentOnTagged<Grid>("Grid");
-    hud = ComponentOnTagged<HUD>("HUD");
+    hud = ComponentOnTagged<LevelDisplay>("HUD");
 }
 
 void Level::Start() { ShowScore(); }
@@ -40,7 +39,7 @@ void Level::GameLose() {
 void Level::OnMove() {}
 
 void Level::GameOver() {
-    HUD* h = hud.Get();
+    LevelDisplay* h = hud.Get();
     if (!h) return;
     if (isWin)
         h->OnGameWin(currentScore);
@@ -49,19 +48,19 @@ void Level::GameOver() {
 }
 
 void Level::ShowScore() {
-    if (HUD* h = hud.Get()) h->SetScore(currentScore);
+    if (LevelDisplay* h = hud.Get()) h->SetScore(currentScore);
 }
 
 void Level::ShowRemaining(int remaining) {
-    if (HUD* h = hud.Get()) h->SetRemaining(remaining);
+    if (LevelDisplay* h = hud.Get()) h->SetRemaining(remaining);
 }
 
 void Level::ShowLevelType() {
-    if (HUD* h = hud.Get()) h->SetLevelType(type);
+    if (LevelDisplay* h = hud.Get()) h->SetLevelType(type);
 }
 
 void Level::CompleteWithBonus(int numMoves, int movesUsed) {
-    currentScore += (numMoves - movesUsed) * 1000;
+    currentScore += (numMoves - movesUsed) * kBonusPerMoveLeft;
     ShowScore();
     GameWin();
 }

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "levels/LevelType.h"
-#include "platform/core/Component.h"
+#include "board/BoardGoal.h"
+#include "levels/LevelDisplay.h"
+#include "model/LevelType.h"
 #include "platform/core/Ref.h"
 
 class GamePiece;
 class Grid;
-class HUD;
 
 // Base of the goal components. Keeps the attempt's score, decides win or loss and
-// reports to the HUD. The board and the pieces reach the goal only through
-// OnMove, OnPieceCleared and GameOver; the goal reaches the board only through
-// its GameOver. A decision stays open until GameOver: the cascade that follows
+// reports to the level display (the HUD). The board and the pieces reach the goal
+// only through BoardGoal; the goal reaches the board only through its GameOver. A decision stays open until GameOver: the cascade that follows
 // GameWin/GameLose still scores and may overturn it.
-class Level : public Component {
+class Level : public BoardGoal {
 public:
     using LevelType = ::LevelType;
 
@@ -28,12 +27,12 @@ public:
     bool IsWin() const { return isWin; }
 
     virtual void GameWin();
-    virtual void GameLose();
-    virtual void OnMove();
+    void GameLose() override;
+    void OnMove() override;
     // Adds the piece's score; null is ignored.
-    virtual void OnPieceCleared(GamePiece* piece);
+    void OnPieceCleared(GamePiece* piece) override;
     // Called by the settled board after a decision: hands the result to the HUD.
-    void GameOver();
+    void GameOver() override;
 
     // Binds the board (tag "Grid") and the HUD (tag "HUD").
     void Awake() override;
@@ -42,7 +41,7 @@ public:
 protected:
     // Either may be empty in a bare test scene; every use checks.
     Ref<Grid> grid;
-    Ref<HUD> hud;
+    Ref<LevelDisplay> hud;
     LevelType type = LevelType::TIMER;
     int currentScore = 0;
 
@@ -52,6 +51,9 @@ protected:
     void ShowLevelType();
     // Adds the bonus for unused moves and wins; used by the collection kinds.
     void CompleteWithBonus(int numMoves, int movesUsed);
+
+    // Points for each move left over when a collection goal is completed.
+    static constexpr int kBonusPerMoveLeft = 1000;
 
 private:
     bool isWin = false;

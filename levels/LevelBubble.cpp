@@ -1,8 +1,8 @@
 #include "levels/LevelBubble.h"
 
 #include "board/GamePiece.h"
-#include "level_ui/HUD.h"
-#include "pieces/ColorPiece.h"
+#include "levels/GlassPanel.h"
+#include "board/ColorPiece.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ void LevelBubble::Start() {
     bubbleListCopy = bubbleList;
     ShowLevelType();
     ShowScore();
-    if (HUD* h = hud.Get()) h->SetTarget(getTargetList());
+    if (LevelDisplay* h = hud.Get()) h->SetTarget(getTargetList());
     ShowRemaining(numMoves);
 }
 
@@ -48,6 +48,16 @@ void LevelBubble::OnPieceCleared(GamePiece* piece) {
     if (needed == bubbleListCopy.end()) return;
     --numBubbleLeft;
     bubbleListCopy.erase(needed);
-    if (HUD* h = hud.Get()) h->SetTarget(getTargetList());
+    if (LevelDisplay* h = hud.Get()) h->SetTarget(getTargetList());
     if (numBubbleLeft == 0) CompleteWithBonus(numMoves, movesUsed);
+}
+
+bool LevelBubble::IsGlassGoal(ColorType color) const {
+    return std::find(bubbleList.begin(), bubbleList.end(), color) != bubbleList.end();
+}
+
+std::optional<Vector3> LevelBubble::GlassPosition(ColorType color) const {
+    const GlassPanel* panel = GlassPanel::Current();
+    if (!panel) return std::nullopt;
+    return panel->GlassPosition(color);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "levels/BubbleCount.h"
+#include "model/BubbleCount.h"
 #include "levels/Level.h"
-#include "pieces/ColorType.h"
+#include "model/ColorType.h"
 
+#include <optional>
 #include <vector>
 
 // Fill every listed glass within numMoves moves: each cleared piece of a glass's
@@ -20,6 +21,8 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    bool IsGlassGoal(ColorType color) const override;
+    std::optional<Vector3> GlassPosition(ColorType color) const override;
 
     int MovesUsed() const { return movesUsed; }
     int NumBubbleLeft() const { return numBubbleLeft; }

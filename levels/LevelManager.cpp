@@ -1,9 +1,9 @@
 #include "levels/LevelManager.h"
 
 #include "board/Grid.h"
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
-#include "level_ui/HUD.h"
+#include "model/Const.h"
+#include "model/Prefs.h"
+#include "levels/LevelDisplay.h"
 #include "levels/Level.h"
 #include "levels/LevelBubble.h"
 #include "levels/LevelMoves.h"
@@ -84,7 +84,7 @@ Level* LevelManager::AttachGoal(GameObject& target, const LevelModel& record) {
 
 void LevelManager::Awake() {
     grid = ComponentOnTagged<Grid>("Grid");
-    hud = ComponentOnTagged<HUD>("HUD");
+    hud = ComponentOnTagged<LevelDisplay>("HUD");
     if (!db || db->levels.empty()) {
         Log::Error("LevelManager: no level catalogue to load from");
         return;
@@ -98,7 +98,7 @@ void LevelManager::Awake() {
         return;
     }
     level = goal;
-    if (HUD* h = hud.Get()) h->level = goal;
+    if (LevelDisplay* h = hud.Get()) h->BindLevel(goal);
     if (Grid* g = grid.Get()) {
         g->level = goal;
         g->initialPieces = &record->initialPieces;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 class Grid;
-class HUD;
+class LevelDisplay;
 class Level;
 
 // The level loader on the level screen's object tagged "Level". In its creation step it
@@ -31,7 +31,7 @@ public:
 
 protected:
     Ref<Grid> grid;
-    Ref<HUD> hud;
+    Ref<LevelDisplay> hud;
 
 private:
     Ref<Level> level;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/PieceType.h"
+#include "model/PieceType.h"
 #include "levels/Level.h"
 
 #include <vector>

@@ -1,9 +1,10 @@
 #include "levels/LevelSeashells.h"
 
 #include "board/GamePiece.h"
-#include "level_ui/HUD.h"
-#include "pieces/Inventory.h"
-#include "pieces/SeashellPiece.h"
+#include "board/Inventory.h"
+#include "board/SeashellPiece.h"
+
+#include "platform/core/Random.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ void LevelSeashells::Start() {
     seashellListCopy = seashellList;
     ShowLevelType();
     ShowScore();
-    if (HUD* h = hud.Get()) h->SetTarget(getTargetList());
+    if (LevelDisplay* h = hud.Get()) h->SetTarget(getTargetList());
     ShowRemaining(numMoves);
 }
 
@@ -57,6 +58,13 @@ void LevelSeashells::OnPieceCleared(GamePiece* piece) {
         auto entry = std::find(seashellListCopy.begin(), seashellListCopy.end(), shell->Color());
         if (entry != seashellListCopy.end()) seashellListCopy.erase(entry);
     }
-    if (HUD* h = hud.Get()) h->SetTarget(getTargetList());
+    if (LevelDisplay* h = hud.Get()) h->SetTarget(getTargetList());
     if (numSeashellsLeft == 0) CompleteWithBonus(numMoves, movesUsed);
+}
+
+SeashellType LevelSeashells::TakeSeashell() {
+    const int i = Random::Range(0, static_cast<int>(seashellList.size()));
+    const SeashellType kind = seashellList[static_cast<std::size_t>(i)];
+    seashellList.erase(seashellList.begin() + i);
+    return kind;
 }

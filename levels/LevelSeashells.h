@@ -1,9 +1,9 @@
 #pragma once
 
 #include "levels/Level.h"
-#include "levels/SeashellCount.h"
-#include "levels/TargetItemModel.h"
-#include "pieces/SeashellType.h"
+#include "model/SeashellCount.h"
+#include "model/TargetItemModel.h"
+#include "model/SeashellType.h"
 #include "platform/core/Sprite.h"
 
 #include <map>
@@ -22,6 +22,9 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    bool WantsSeashell() const override { return !seashellList.empty(); }
+    // A random entry of seashellList, taken out of it.
+    SeashellType TakeSeashell() override;
 
     int MovesUsed() const { return movesUsed; }
     int NumSeashellsLeft() const { return numSeashellsLeft; }

@@ -1,7 +1,5 @@
 #include "levels/LevelTimer.h"
 
-#include "level_ui/HUD.h"
-#include "platform/core/Text.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -45,7 +43,5 @@ void LevelTimer::OnPieceCleared(GamePiece* piece) {
 
 void LevelTimer::ShowRemainingText(const std::string& text) {
     remainingDisplay = text;
-    HUD* h = hud.Get();
-    if (!h) return;
-    if (Text* label = h->remainingText.Get()) label->text = text;
+    if (LevelDisplay* h = hud.Get()) h->SetRemainingText(text);
 }

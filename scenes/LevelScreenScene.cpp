@@ -8,7 +8,7 @@
 #include "level_ui/LevelScreenUIManager.h"
 #include "level_ui/Target.h"
 #include "level_ui/TargetGlass.h"
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "levels/LevelManager.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Button.h"

@@ -3,7 +3,7 @@
 #include "front_end/LevelMap.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Button.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/Engine.h"

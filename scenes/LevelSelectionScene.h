@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Prefab.h"
 
 class Engine;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/PiecePrefab.h"
-#include "pieces/GlassColorDatabase.h"
-#include "pieces/PieceColorDatabase.h"
-#include "pieces/SeashellDatabase.h"
+#include "board/GlassColorDatabase.h"
+#include "board/PieceColorDatabase.h"
+#include "board/SeashellDatabase.h"
 #include "platform/core/AnimationClip.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Prefab.h"

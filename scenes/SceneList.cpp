@@ -1,6 +1,6 @@
 #include "scenes/SceneList.h"
 
-#include "front_end/Const.h"
+#include "model/Const.h"
 #include "platform/core/SceneManager.h"
 #include "scenes/LevelScreenScene.h"
 #include "scenes/LevelSelectionScene.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 
 class GameObject;
 class LevelSelectionDialog;

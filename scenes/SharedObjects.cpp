@@ -1,7 +1,7 @@
 #include "scenes/SharedObjects.h"
 
 #include "front_end/AdMob.h"
-#include "front_end/Audio.h"
+#include "model/Audio.h"
 #include "platform/core/AudioSource.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"

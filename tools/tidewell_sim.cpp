@@ -1,3 +1,4 @@
+#include "platform/headless/DesktopAssets.h"
 #include "tools/sim/SimCli.h"
 
 #include <iostream>
@@ -5,6 +6,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    DesktopAssets::Use();
     std::vector<std::string> args(argv + 1, argv + argc);
     return SimCli::Run(args, std::cin, std::cout, std::cerr);
 }

@@ -1,10 +1,10 @@
 // tidewell.js / tidewell.wasm: the game in a web page (platform/web/page/index.html).
 #include "board/Grid.h"
-#include "front_end/Const.h"
 #include "level_ui/HUD.h"
-#include "levels/AssetPaths.h"
 #include "levels/Level.h"
-#include "levels/LevelDatabase.h"
+#include "model/Const.h"
+#include "model/LevelDatabase.h"
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Button.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
@@ -27,7 +27,7 @@
 namespace {
 
 // Built into the module's memory folder by the link step.
-constexpr const char* kCatalogue = "/assets/levels.json";
+constexpr const char* kAssets = "/assets";
 
 Engine* game = nullptr;
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!backend->Start(*game, error)) return Fail(error);
 
-    AssetPaths::SetLevelCatalogue(kCatalogue);
+    AssetPaths::SetRoot(kAssets);
     const LevelLoadResult& catalogue = LevelDatabase::SharedLoadResult();
     if (!catalogue.Ok()) return Fail("the level catalogue cannot be used:\n" + catalogue.Describe());
     if (LevelDatabase::Shared()->levels.empty()) return Fail("the level catalogue holds no levels");

@@ -15,10 +15,10 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "levels/InitialPieceColumnModel.h"
+#include "model/InitialPieceColumnModel.h"
 #include "levels/Level.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -3,8 +3,8 @@
 
 #include "BoardFixture.h"
 
-#include "pieces/ClearColorPiece.h"
-#include "pieces/ClearablePiece.h"
+#include "board/ClearColorPiece.h"
+#include "board/ClearablePiece.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "BoardFixture.h"
 
 #include "levels/LevelSeashells.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ColorPiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 

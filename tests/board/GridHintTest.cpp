@@ -3,7 +3,7 @@
 
 #include "BoardFixture.h"
 
-#include "pieces/ColorPiece.h"
+#include "board/ColorPiece.h"
 #include "platform/core/Animator.h"
 
 #include <gtest/gtest.h>

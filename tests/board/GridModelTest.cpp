@@ -3,11 +3,11 @@
 #include "BoardFixture.h"
 
 #include "board/GamePieceStruct.h"
-#include "board/PieceType.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
-#include "pieces/SeashellPiece.h"
+#include "model/PieceType.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>

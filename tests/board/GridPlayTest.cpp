@@ -3,8 +3,8 @@
 
 #include "BoardFixture.h"
 
-#include "pieces/ColorPiece.h"
-#include "pieces/PieceColorDatabase.h"
+#include "board/ColorPiece.h"
+#include "board/PieceColorDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "BoardFixture.h"
 
-#include "front_end/Audio.h"
-#include "pieces/ClearColorPiece.h"
-#include "pieces/ColorPiece.h"
+#include "model/Audio.h"
+#include "board/ClearColorPiece.h"
+#include "board/ColorPiece.h"
 #include "platform/core/AudioSource.h"
 #include "platform/headless/HeadlessBackend.h"
 

@@ -1,7 +1,7 @@
 #include "PieceTestFixture.h"
 
-#include "pieces/AnimCurveTest.h"
-#include "pieces/MovablePiece.h"
+#include "board/AnimCurveTest.h"
+#include "board/MovablePiece.h"
 #include "platform/core/Time.h"
 #include "scenes/PieceTemplates.h"
 

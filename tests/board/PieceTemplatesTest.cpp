@@ -1,12 +1,12 @@
 #include "PieceTestFixture.h"
 
 #include "board/PiecePrefab.h"
-#include "pieces/ClearColorPiece.h"
-#include "pieces/ClearLinePiece.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/MovablePiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ClearColorPiece.h"
+#include "board/ClearLinePiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
+#include "board/MovablePiece.h"
+#include "board/SeashellPiece.h"
 #include "platform/core/Animator.h"
 #include "scenes/PieceTemplates.h"
 

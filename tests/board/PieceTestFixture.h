@@ -2,8 +2,8 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "board/PieceType.h"
-#include "levels/InitialPieceColumnModel.h"
+#include "model/PieceType.h"
+#include "model/InitialPieceColumnModel.h"
 #include "levels/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

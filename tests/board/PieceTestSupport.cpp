@@ -1,8 +1,8 @@
 #include "PieceTestFixture.h"
 
 #include "board/PiecePrefab.h"
-#include "pieces/ClearablePiece.h"
-#include "pieces/ColorPiece.h"
+#include "board/ClearablePiece.h"
+#include "board/ColorPiece.h"
 #include "scenes/PieceTemplates.h"
 
 void PieceRecordingLevel::OnPieceCleared(GamePiece* piece) {

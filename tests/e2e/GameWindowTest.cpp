@@ -479,7 +479,8 @@ TEST_F(GameWindowTest, PlayerReachesLevelOneSwapsAndQuits) {
         EXPECT_GT(ink, 100) << "the moves left are written in the HUD";
     }
 
-    const auto swap = FindMatchingSwap(BoardOf(*level));
+    const auto opening = BoardOf(*level);
+    const auto swap = FindMatchingSwap(opening);
     ASSERT_TRUE(swap) << "no matching swap on the board";
     Drag({swap->first.x, swap->first.y}, {swap->second.x, swap->second.y});
     const std::string expected = std::to_string(movesBefore - 1);
@@ -487,13 +488,22 @@ TEST_F(GameWindowTest, PlayerReachesLevelOneSwapsAndQuits) {
     ASSERT_TRUE(after) << "the swap did not count as a move";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     {
-        Picture shot(Screenshot("after-swap"));
-        ASSERT_TRUE(shot.Ok());
-        std::map<std::string, int> hues;
-        for (int y = 0; y < shot.Height(); y += 2)
-            for (int x = 0; x < shot.Width(); x += 2)
-                if (const std::string h = PieceHue(shot.At(x, y)); !h.empty()) ++hues[h];
-        EXPECT_GE(hues.size(), 3u) << "the board refilled after the swap";
+        // The match left holes; once the board rests every cell holds a piece again,
+        // and the cells of the swap and the match show other pieces than before.
+        auto settled = WaitForReport([](const Json& j) { return j["scene"] == "LevelScreen"; });
+        ASSERT_TRUE(settled);
+        const auto refilled = BoardOf(*settled);
+        EXPECT_EQ(refilled.size(), opening.size()) << "the board refilled after the swap";
+        int changed = 0;
+        for (const auto& [cell, piece] : opening) {
+            auto now = refilled.find(cell);
+            if (now == refilled.end() || now->second.colour.empty()) {
+                ADD_FAILURE() << "cell " << cell.first << "," << cell.second << " is empty";
+                continue;
+            }
+            if (now->second.colour != piece.colour) ++changed;
+        }
+        EXPECT_GE(changed, 2) << "the swap and its match changed the board";
     }
     // Closing the window ends the game cleanly; the progress it stored is on disk.
     game.Signal(SIGTERM);

@@ -1,6 +1,6 @@
 // Any catalogue text: the loader reports what is wrong and never crashes, and a
 // catalogue it accepts passes its own rules when checked again.
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/Log.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "levels/LevelObstacles.h"
 #include "levels/LevelSeashells.h"
 #include "levels/LevelTimer.h"
-#include "pieces/Inventory.h"
+#include "board/Inventory.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "levels/LevelObstacles.h"
 #include "levels/LevelSeashells.h"
 #include "levels/LevelTimer.h"
-#include "levels/AssetPaths.h"
-#include "levels/LevelValidator.h"
+#include "platform/core/AssetPaths.h"
+#include "model/LevelValidator.h"
 #include "platform/core/Random.h"
 
 #include <gtest/gtest.h>

@@ -250,6 +250,24 @@ TEST(EngineSequences, WaitsUseScaledGameTime) {
     EXPECT_EQ(StepUntil(engine, done), 3);
 }
 
+// Frame times summed in floating point land a hair short of a wait they should end:
+// the scheduler forgives up to 1e-5 s, and no more.
+TEST(EngineSequences, AWaitEndsWithinItsToleranceAndNotBefore) {
+    struct Case {
+        float shortBy;
+        bool ends;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{5e-6f, true}, Case{5e-5f, false}}) {
+        SCOPED_TRACE(c.shortBy);
+        std::vector<std::string> journal;
+        Engine engine;
+        auto* s = engine.CreateObject("a")->AddComponent<Sequencer>(&journal);
+        s->StartSequence(s->WaitThenNote(0.1f, "w"));
+        engine.Step(0.1f - c.shortBy);
+        EXPECT_EQ(journal.back() == "r:w:end", c.ends);
+    }
+}
+
 TEST(EngineSequences, AwaitedChildRunsToItsEndBeforeTheParentGoesOn) {
     std::vector<std::string> journal;  // outlives the engine, which reports OnDestroy into it
     Engine engine;

@@ -2,8 +2,8 @@
 
 #include "board/GamePiece.h"
 #include "board/Grid.h"
-#include "front_end/Const.h"
-#include "pieces/ColorPiece.h"
+#include "model/Const.h"
+#include "board/ColorPiece.h"
 #include "platform/core/Engine.h"
 #include "tools/sim/SimSession.h"
 

@@ -2,8 +2,8 @@
 // result) when the data folder misbehaves: a full disk, a read-only file system, a corrupt
 // store, and a kill at any moment. The game must say which file failed and play on, and
 // nothing it stored before may be lost.
-#include "front_end/Const.h"
-#include "front_end/Prefs.h"
+#include "model/Const.h"
+#include "model/Prefs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "tools/sim/SimBot.h"

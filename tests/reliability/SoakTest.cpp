@@ -1,7 +1,7 @@
 // The greedy bot plays every shipped level with many seeds while every frame is checked.
 // One session per seed plays the levels one after another, so each level's scene is
 // replaced by the next and nothing of it may survive the load.
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "reliability/GameWatch.h"
 #include "reliability/RunSize.h"
 #include "tools/sim/SimBot.h"

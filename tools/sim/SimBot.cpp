@@ -5,7 +5,7 @@
 #include "level_ui/HUD.h"
 #include "levels/Level.h"
 #include "levels/LevelBubble.h"
-#include "pieces/ColorPiece.h"
+#include "board/ColorPiece.h"
 #include "platform/core/Random.h"
 
 #include <algorithm>

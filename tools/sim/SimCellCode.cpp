@@ -1,8 +1,8 @@
 #include "tools/sim/SimCellCode.h"
 
 #include "board/GamePiece.h"
-#include "pieces/ColorPiece.h"
-#include "pieces/SeashellPiece.h"
+#include "board/ColorPiece.h"
+#include "board/SeashellPiece.h"
 
 #include <charconv>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "board/PieceType.h"
-#include "pieces/ColorType.h"
-#include "pieces/SeashellType.h"
+#include "model/PieceType.h"
+#include "model/ColorType.h"
+#include "model/SeashellType.h"
 
 #include <string>
 

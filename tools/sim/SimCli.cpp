@@ -1,6 +1,6 @@
 #include "tools/sim/SimCli.h"
 
-#include "levels/LevelDatabase.h"
+#include "model/LevelDatabase.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimReplay.h"
 #include "tools/sim/SimScriptReader.h"

@@ -1,7 +1,7 @@
 #include "tools/sim/SimReplay.h"
 
-#include "front_end/Const.h"
-#include "levels/LevelDatabase.h"
+#include "model/Const.h"
+#include "model/LevelDatabase.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/Settings.h"
 

@@ -1,8 +1,8 @@
 #include "tools/sim/SimStateLine.h"
 
 #include "board/Grid.h"
-#include "front_end/Audio.h"
-#include "front_end/Const.h"
+#include "model/Audio.h"
+#include "model/Const.h"
 #include "front_end/LevelMap.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"

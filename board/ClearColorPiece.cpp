@@ -1,0 +1,16 @@
+#include "board/ClearColorPiece.h"
+
+#include "board/GamePiece.h"
+#include "board/Grid.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+void ClearColorPiece::Clear() {
+    ClearablePiece::Clear();
+    Grid* grid = OwningGrid();
+    if (!grid) {
+        Log::Warning("rainbow piece '" + Object().name + "' has no board; no colour is cleared");
+        return;
+    }
+    grid->ClearColor(piece.Get(), color, type);
+}

@@ -1,0 +1,77 @@
+#include "board/ColorPiece.h"
+
+#include "platform/core/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+void ColorPiece::Awake() {
+    colorSprites = colorSpriteDatabase;
+    if (!colorSprites) Log::Warning("colour piece on '" + Object().name + "' has no sprite database");
+
+    Transform* child = GetTransform().Find("piece");
+    sprite = child ? Ref<SpriteRenderer>(child->GetGameObject()->GetComponent<SpriteRenderer>()) : Ref<SpriteRenderer>();
+    if (!sprite) Log::Warning("colour piece on '" + Object().name + "' has no child 'piece' with a sprite renderer");
+}
+
+const ColorSprite* ColorPiece::Entry(ColorType c) const {
+    if (!colorSprites) return nullptr;
+    for (const ColorSprite& entry : colorSprites->spriteList)
+        if (entry.color == c) return &entry;  // first entry wins
+    return nullptr;
+}
+
+void ColorPiece::Show(const Sprite& s) {
+    if (SpriteRenderer* renderer = sprite.Get()) renderer->sprite = s;
+}
+
+void ColorPiece::SetColor(ColorType newColor) {
+    color = newColor;
+    if (newColor == ColorType::Any) {
+        if (colorSpriteDatabase) Show(colorSpriteDatabase->SpriteRainbow);
+        return;
+    }
+    if (const ColorSprite* entry = Entry(newColor))
+        Show(entry->sprite20);
+    else
+        Log::Warning("no sprites for colour " + ToString(newColor) + "; sprite kept");
+}
+
+void ColorPiece::SetWaterLevel(int newWaterLevel) {
+    waterLevel = newWaterLevel;
+    const ColorSprite* entry = Entry(color);
+    if (!entry) {
+        // A rainbow piece has no water stages; any other colour lacks its asset entry.
+        if (color != ColorType::Any) Log::Warning("no sprites for colour " + ToString(color) + "; sprite kept");
+        return;
+    }
+    // A level between the steps shows full, like every level above the middle stage.
+    const bool onStep = newWaterLevel % kWaterStep == 0;
+    if (onStep && newWaterLevel >= kWaterStep && newWaterLevel <= kLowWaterTop)
+        Show(entry->sprite20);
+    else if (onStep && newWaterLevel > kLowWaterTop && newWaterLevel <= kMiddleWaterTop)
+        Show(entry->sprite60);
+    else
+        Show(entry->sprite100);
+}
+
+void ColorPiece::SetRowClear() {
+    if (const ColorSprite* entry = Entry(color))
+        Show(entry->spriteRowClear);
+    else
+        Log::Warning("no row-clear sprite for colour " + ToString(color) + "; sprite kept");
+}
+
+void ColorPiece::SetColumnClear() {
+    if (const ColorSprite* entry = Entry(color))
+        Show(entry->spriteColClear);
+    else
+        Log::Warning("no column-clear sprite for colour " + ToString(color) + "; sprite kept");
+}
+
+void ColorPiece::PlayState(const char* state) {
+    if (Animator* animator = Object().GetComponent<Animator>()) animator->Play(state);
+}
+
+void ColorPiece::SetHintAnimation() { PlayState(kHintState); }
+
+void ColorPiece::SetNormalAnimation() { PlayState(kNormalState); }

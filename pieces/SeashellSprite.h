@@ -1,9 +1,0 @@
-#pragma once
-
-#include "pieces/SeashellType.h"
-#include "platform/core/Sprite.h"
-
-struct SeashellSprite {
-    SeashellType seashell = SeashellType::StarFish;
-    Sprite sprite;
-};

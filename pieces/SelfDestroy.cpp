@@ -1,5 +1,0 @@
-#include "pieces/SelfDestroy.h"
-
-#include "platform/core/Engine.h"
-
-void SelfDestroy::Start() { Engine::Get().Destroy(&Object(), time); }
