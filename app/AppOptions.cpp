@@ -87,6 +87,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& into, s
             if (!value(o.recordPath)) return false;
         } else if (arg == "--replay") {
             if (!value(o.replayPath)) return false;
+        } else if (arg == "--replay-into-data-dir") {
+            if (!flag(o.replayIntoDataDir)) return false;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshotPath)) return false;
         } else if (arg == "--ui-report") {
@@ -126,6 +128,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& into, s
         error = "--after goes with --screenshot FILE";
         return false;
     }
+    if (o.replayIntoDataDir && (o.replayPath.empty() || o.dataDir.empty())) {
+        error = "--replay-into-data-dir goes with --replay FILE and --data-dir DIR";
+        return false;
+    }
     if (!o.recordPath.empty() && o.recordPath == o.replayPath) {
         error = "--record and --replay name the same file";
         return false;
@@ -145,7 +151,8 @@ std::string AppOptions::Usage(const std::string& dataFolder) {
            "  --seed N               seed the game's random numbers (0 to 4294967295)\n"
            "  --size WxH             window size, like 540x960\n"
            "  --record FILE          write the seed, the level and every pointer event as JSON lines\n"
-           "  --replay FILE          play a recording again, exactly\n"
+           "  --replay FILE          play a recording again, exactly, in a temporary data folder\n"
+           "  --replay-into-data-dir with --replay and --data-dir: store the recording's settings there\n"
            "  --screenshot FILE      with --after: save a PNG of the window, then quit\n"
            "  --after SECONDS        when to take the screenshot, in game seconds\n"
            "  --ui-report FILE       write where the buttons and pieces are, as JSON lines (tests)\n"

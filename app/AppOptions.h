@@ -16,6 +16,8 @@ struct AppOptions {
     int height = 960;
     std::string recordPath;
     std::string replayPath;
+    // A replay stores the recording's settings in --data-dir only with this flag.
+    bool replayIntoDataDir = false;
     std::string screenshotPath;
     double screenshotAfter = -1;
     std::string uiReportPath;

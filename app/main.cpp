@@ -103,9 +103,16 @@ int main(int argc, char** argv) {
     sdl.levelsPath = AssetPaths::LevelCatalogue();
     sdl.version = TIDEWELL_VERSION;
 
+    if (!sdl.dataDir.empty() && std::filesystem::exists(sdl.dataDir) && !std::filesystem::is_directory(sdl.dataDir))
+        return Fail("--data-dir " + sdl.dataDir + " is not a folder");
     // A replay starts from the recorded settings; it must not overwrite the player's own.
     std::string replayFolder;
-    if (!options.replayPath.empty() && sdl.dataDir.empty()) {
+    if (!options.replayPath.empty() && options.replayIntoDataDir) {
+        std::cerr << "tidewell: the replay stores the recording's settings in " << sdl.dataDir << "\n";
+    } else if (!options.replayPath.empty()) {
+        if (!sdl.dataDir.empty())
+            std::cerr << "tidewell: the replay plays in a temporary folder; " << sdl.dataDir
+                      << " is left as it is (--replay-into-data-dir plays it there)\n";
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tidewell-replay-XXXXXX";
         if (!mkdtemp(pattern.data())) return Fail("cannot make a folder for the replay's settings");
@@ -122,6 +129,9 @@ int main(int argc, char** argv) {
     Engine engine;
     SdlBackend backend(sdl);
     if (!backend.Start(engine, error)) return Fail(error);
+    if (Settings::Current() && Settings::Current()->ReadOnly())
+        std::cerr << "tidewell: the game is already running on the data folder " << backend.DataDir()
+                  << "; this copy opens it read-only and stores no progress\n";
     backend.currentLevelId = [] {
         Settings* store = Settings::Current();
         return store ? store->GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1) : 1;

@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 pin=(taskset -c "$cpu")
 command -v taskset >/dev/null || pin=()
 
-for program in tidewell-bench tidewell-sim app/tidewell; do
+for program in tidewell-bench tidewell-sim tidewell-floor app/tidewell; do
     [[ -x "$build/$program" ]] || { echo "measure: $build/$program is not built" >&2; exit 1; }
 done
 
@@ -37,6 +37,8 @@ echo "== desktop game at 540x960 under Xvfb"
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/measure_desktop.py" "$build/app/tidewell" \
         --size 540x960 --seconds 10 --without-report
+    echo "== the floor (an SDL loop doing nothing, sound device open) and start-up on one core"
+    xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/measure_floor.py" "$build" --cpu "$cpu"
 else
     echo "skipped: xvfb-run and xdotool are needed"
 fi

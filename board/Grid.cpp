@@ -90,6 +90,12 @@ GamePiece* Grid::SpawnNewPiece(int x, int y, PieceType type) {
     return piece;
 }
 
+void Grid::MoveEmptyTo(int x, int y, GamePiece* empty) {
+    StorePiece(x, y, empty);
+    empty->Init(x, y, this, PieceType::EMPTY);
+    empty->GetTransform().SetPosition(Vector3(GetWorldPosition(x, y)));
+}
+
 void Grid::DestroyPieceObject(GamePiece* piece) {
     if (piece) Engine::Get().Destroy(piece->GetGameObject());
 }

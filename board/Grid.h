@@ -108,6 +108,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    double UpdateDue() const override;
 
     // Gravity and refill.
     Sequence Fill();
@@ -148,6 +149,9 @@ private:
     void StorePiece(int x, int y, GamePiece* piece);
     GamePiece* CreatePiece(Vector2 position, PieceType type);
     void DestroyPieceObject(GamePiece* piece);
+    // The EMPTY placeholder a piece fell into takes the cell the piece left: a fall by
+    // one cell then makes and destroys no object.
+    void MoveEmptyTo(int x, int y, GamePiece* empty);
     Prefab TemplateFor(PieceType type);
     PieceType LayoutAt(int row, int x);
     void BuildBackground();

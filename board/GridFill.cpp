@@ -5,12 +5,14 @@
 #include "board/MovablePiece.h"
 #include "board/SeashellPiece.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 // Gravity and refill: falls, diagonal slides, spawns, and the level decided once the board rests.
 
@@ -65,10 +67,9 @@ bool Grid::FillStep() {
                 SpawnNewPiece(x, y, PieceType::EMPTY);
                 moved = true;
             } else if (below->Type() == PieceType::EMPTY) {
-                DestroyPieceObject(below);
                 piece->MovableComponent()->Move(x, y + 1, fillTime);
                 StorePiece(x, y + 1, piece);
-                SpawnNewPiece(x, y, PieceType::EMPTY);
+                MoveEmptyTo(x, y, below);
                 moved = true;
             } else {
                 for (const int d : {-1, 1}) {
@@ -76,10 +77,9 @@ bool Grid::FillStep() {
                     if (c < 0 || c >= xDim) continue;
                     GamePiece* target = PieceAt(c, y + 1);
                     if (!IsType(target, PieceType::EMPTY) || !ShieldedFromAbove(c, y)) continue;
-                    DestroyPieceObject(target);
                     piece->MovableComponent()->Move(c, y + 1, fillTime);
                     StorePiece(c, y + 1, piece);
-                    SpawnNewPiece(x, y, PieceType::EMPTY);
+                    MoveEmptyTo(x, y, target);
                     moved = true;
                     break;
                 }
@@ -165,6 +165,14 @@ void Grid::Update() {
         isShowingHideAnimation = true;
         ShowHintAnimation();
     }
+}
+
+// Until the hint is due only its clock runs; a decided level is reported as soon as
+// its seashells have landed, which is looked at every frame.
+double Grid::UpdateDue() const {
+    if (gameOver && !isGameOver) return 0;
+    if (isShowingHideAnimation) return std::numeric_limits<double>::infinity();
+    return Engine::Get().GameTime() + std::max(hintTime, 0.0f);
 }
 
 void Grid::GameOver() { gameOver = true; }

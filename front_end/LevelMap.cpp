@@ -25,7 +25,7 @@ constexpr int kBackgroundCycle = 4;
 }  // namespace
 
 void LevelMap::Start() {
-    lastCompLevelId = Prefs::GetInt(Const::PREFS_LAST_COMP_ID, 0);
+    lastCompLevelId = Prefs::LastCompletedLevel();
     PublishLevel();
 }
 
@@ -59,7 +59,7 @@ void LevelMap::PublishLevel() {
                 item->image->material = grayScale;
             }
             if (item->lockImage) item->lockImage->Object().SetActive(!unlocked);
-            const int stars = Prefs::GetInt(Const::LevelStarKey(record.levelId), 0);
+            const int stars = Prefs::LevelStars(record.levelId);
             for (std::size_t j = 0; j < item->star.size(); ++j)
                 if (item->star[j]) item->star[j]->color = static_cast<int>(j) < stars ? Palette::kStarEarned : Color::White();
             if (item->background && !backgrounds.empty())

@@ -77,8 +77,8 @@ void LevelSelectionDialog::BindiDialog(int id) {
             break;  // unknown kinds keep the description as it was
         }
     }
-    const int best = Prefs::GetInt(Const::LevelScoreKey(record->levelId), 0);
-    const int starCount = Prefs::GetInt(Const::LevelStarKey(record->levelId), 0);
+    const int best = Prefs::LevelBestScore(record->levelId);
+    const int starCount = Prefs::LevelStars(record->levelId);
     if (yourbestText) yourbestText->text = Fill("Your best : {0}", 0, best);
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? Palette::kStarEarned : Color::White();

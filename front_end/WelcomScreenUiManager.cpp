@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Image.h"
+#include "platform/core/Log.h"
 #include "platform/core/SharePlugin.h"
 
 void WelcomScreenUiManager::OnEnable() {
@@ -24,12 +25,23 @@ void WelcomScreenUiManager::PlayClick() {
 
 void WelcomScreenUiManager::ShareClick() {
     Audio::ClickIfPresent();
-    SharePlugin::Share(Const::SHARE_BODY, Const::SHARE_SUBJECT);
+    if (ExternalOpenAllowed(lastShare, "Share")) SharePlugin::Share(Const::SHARE_BODY, Const::SHARE_SUBJECT);
 }
 
 void WelcomScreenUiManager::RateUsClick() {
     Audio::ClickIfPresent();
-    Application::OpenURL(Const::STORE_LINK);
+    if (ExternalOpenAllowed(lastRate, "Rate us")) Application::OpenURL(Const::STORE_LINK);
+}
+
+bool WelcomScreenUiManager::ExternalOpenAllowed(double& lastOpen, const char* what) {
+    const double now = Engine::Get().UnscaledTime();
+    if (now - lastOpen < kExternalOpenPause) {
+        Log::Info(std::string("Welcome screen: ") + what + " pressed again within " +
+                  std::to_string(static_cast<int>(kExternalOpenPause)) + " s; ignored");
+        return false;
+    }
+    lastOpen = now;
+    return true;
 }
 
 void WelcomScreenUiManager::SoundClick() {

@@ -21,6 +21,15 @@ public:
     void RateUsClick();
     void SoundClick();
 
+    // Share and Rate hand over to another app; a click storm must not start it again
+    // and again, so each ignores presses this soon after its last one (real time).
+    static constexpr double kExternalOpenPause = 2.0;
+
 private:
     void OnAudioChange(bool isPause);
+    // False (and a log line) when `lastOpen` is less than the pause ago; else stamps it.
+    static bool ExternalOpenAllowed(double& lastOpen, const char* what);
+
+    double lastShare = -kExternalOpenPause;
+    double lastRate = -kExternalOpenPause;
 };

@@ -166,7 +166,7 @@ void HUD::OnGameLose() {
 void HUD::saveScore(int newScore) {
     if (starIdx < 1) return;
     const int id = Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1);
-    const int lastCompleted = Prefs::GetInt(Const::PREFS_LAST_COMP_ID, 0);
+    const int lastCompleted = Prefs::LastCompletedLevel();
     const LevelModel* record = levelDatabase ? levelDatabase->Find(id) : nullptr;
     if (!record) {
         Log::Warning("No level " + std::to_string(id) + " in the catalogue: result not stored");
@@ -174,8 +174,8 @@ void HUD::saveScore(int newScore) {
     }
     const std::string scoreKey = Const::LevelScoreKey(record->levelId);
     const std::string starKey = Const::LevelStarKey(record->levelId);
-    const int bestScore = Prefs::GetInt(scoreKey, 0);
-    const int bestStars = Prefs::GetInt(starKey, 0);
+    const int bestScore = Prefs::LevelBestScore(record->levelId);
+    const int bestStars = Prefs::LevelStars(record->levelId);
     Prefs::SetInt(scoreKey, std::max(newScore, bestScore));
     Prefs::SetInt(starKey, std::max(starIdx, bestStars));
     if (record->levelId > lastCompleted) Prefs::SetInt(Const::PREFS_LAST_COMP_ID, record->levelId);

@@ -5,6 +5,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 template <class T>
 T* ComponentOnTagged(const char* tag) {
@@ -22,8 +25,13 @@ void Level::Start() { ShowScore(); }
 
 void Level::OnPieceCleared(GamePiece* piece) {
     if (!piece) return;
-    currentScore += piece->score;
+    AddScore(piece->score);
     ShowScore();
+}
+
+// Saturates: no board or bonus can make the score wrap around to a negative one.
+void Level::AddScore(std::int64_t points) {
+    currentScore = static_cast<int>(std::clamp<std::int64_t>(currentScore + points, INT_MIN, INT_MAX));
 }
 
 void Level::GameWin() {
@@ -60,7 +68,7 @@ void Level::ShowLevelType() {
 }
 
 void Level::CompleteWithBonus(int numMoves, int movesUsed) {
-    currentScore += (numMoves - movesUsed) * kBonusPerMoveLeft;
+    AddScore((static_cast<std::int64_t>(numMoves) - movesUsed) * kBonusPerMoveLeft);
     ShowScore();
     GameWin();
 }

@@ -5,6 +5,8 @@
 #include "model/LevelType.h"
 #include "platform/core/Ref.h"
 
+#include <cstdint>
+
 class GamePiece;
 class Grid;
 
@@ -51,6 +53,7 @@ protected:
     void ShowLevelType();
     // Adds the bonus for unused moves and wins; used by the collection kinds.
     void CompleteWithBonus(int numMoves, int movesUsed);
+    void AddScore(std::int64_t points);
 
     // Points for each move left over when a collection goal is completed.
     static constexpr int kBonusPerMoveLeft = 1000;

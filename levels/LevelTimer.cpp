@@ -1,10 +1,12 @@
 #include "levels/LevelTimer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 std::string LevelTimer::FormatRemaining(float secondsLeft) {
     const int minutes = static_cast<int>(std::max(secondsLeft / 60.0f, 0.0f));
@@ -34,6 +36,14 @@ void LevelTimer::Update() {
     else
         GameWin();
     timeOut = true;
+}
+
+// The clock shows whole seconds: the label changes, and time may run out, only when the
+// time left crosses the next whole second.
+double LevelTimer::UpdateDue() const {
+    if (timeOut) return std::numeric_limits<double>::infinity();
+    const double left = static_cast<double>(timeInSeconds) - static_cast<double>(timer);
+    return Engine::Get().GameTime() + std::max(0.0, left - std::floor(left));
 }
 
 void LevelTimer::OnPieceCleared(GamePiece* piece) {

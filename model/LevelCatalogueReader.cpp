@@ -2,6 +2,8 @@
 
 #include "model/ColorType.h"
 #include "model/SeashellType.h"
+#include "platform/core/JsonNesting.h"
+#include "platform/core/PrintableText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -58,7 +60,7 @@ private:
         Frame& frame = frames.back();
         frame.lastKey = key;
         if (frame.keys.insert(key).second) return;
-        result.errors.push_back(source + ": " + Where() + "duplicate key \"" + key + "\"");
+        result.errors.push_back(source + ": " + Where() + "duplicate key \"" + PrintableText::Escape(key) + "\"");
     }
 
     // frames: [0] the top object, [1] the levels array, [2] a level, [3] a field's value ...
@@ -124,7 +126,7 @@ private:
         else if (key == "yDimOld") ReadInt(key, value, m.yDimOld);
         else if (key == "xDimOld") ReadInt(key, value, m.xDimOld);
         else if (key == "initialPieces") ReadLayout(value);
-        else result.warnings.push_back(Prefix() + key + ": unknown field, ignored");
+        else result.warnings.push_back(Prefix() + PrintableText::Escape(key) + ": unknown field, ignored");
     }
 
     static std::optional<int> AsInt(const json& value) {
@@ -212,7 +214,8 @@ private:
                 Fail(field, where + "count must be a whole number, found " + Show(*count));
             for (const auto& [key, unused] : item.items())
                 if (key != kindKey && key != "count")
-                    result.warnings.push_back(Prefix() + field + ": " + where + key + ": unknown field, ignored");
+                    result.warnings.push_back(Prefix() + field + ": " + where + PrintableText::Escape(key) +
+                                              ": unknown field, ignored");
             out.push_back(goal);
         }
     }
@@ -341,6 +344,10 @@ const std::vector<std::string>& LevelCatalogueReader::FieldNames() {
 std::vector<LevelEntry> LevelCatalogueReader::Read(const std::string& text, const std::string& sourceName,
                                                    LevelLoadResult& result) {
     std::vector<LevelEntry> entries;
+    if (const std::string tooDeep = JsonNesting::Check(text); !tooDeep.empty()) {
+        result.errors.push_back(sourceName + ": " + tooDeep);
+        return entries;
+    }
     json document;
     try {
         DuplicateKeyFinder duplicates(sourceName, result);
@@ -354,7 +361,8 @@ std::vector<LevelEntry> LevelCatalogueReader::Read(const std::string& text, cons
         return entries;
     }
     for (const auto& [key, unused] : document.items())
-        if (key != "levels") result.warnings.push_back(sourceName + ": " + key + ": unknown field, ignored");
+        if (key != "levels")
+            result.warnings.push_back(sourceName + ": " + PrintableText::Escape(key) + ": unknown field, ignored");
     auto levels = document.find("levels");
     if (levels == document.end() || !levels->is_array()) {
         result.errors.push_back(sourceName + ": levels: missing or not a list");

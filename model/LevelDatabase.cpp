@@ -4,11 +4,7 @@
 #include "model/LevelCatalogueReader.h"
 #include "model/LevelValidator.h"
 #include "platform/core/Log.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include "platform/core/TextFile.h"
 
 std::string LevelLoadResult::Describe() const {
     std::string text;
@@ -24,20 +20,13 @@ const LevelModel* LevelDatabase::Find(int levelId) const {
 
 LevelLoadResult LevelDatabase::Load(const std::string& path, LevelDatabase& into) {
     into.levels.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text, error;
+    if (!TextFile::Read(path, text, error)) {
         LevelLoadResult result;
-        result.errors.push_back(path + ": cannot be read: " + std::strerror(errno));
+        result.errors.push_back(error);
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        LevelLoadResult result;
-        result.errors.push_back(path + ": reading failed");
-        return result;
-    }
-    return Parse(text.str(), path, into);
+    return Parse(text, path, into);
 }
 
 LevelLoadResult LevelDatabase::Parse(const std::string& text, const std::string& sourceName, LevelDatabase& into) {

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kMaxDim = 9;
 constexpr int kMaxColors = 5;
+constexpr int kMaxMoves = 100000;
 
 bool Blocks(PieceType type) {
     return type == PieceType::SPACE || type == PieceType::SPAWN || type == PieceType::EXIT;
@@ -45,8 +46,11 @@ public:
         CheckStars();
         WarnStarlessWins();
         const bool sizeOk = CheckSize();
-        if (m.colorCount < 1 || m.colorCount > kMaxColors)
-            Error("colorCount", "must be from 1 to 5, found " + std::to_string(m.colorCount));
+        // With one colour every three pieces in a row are a line: the board never settles.
+        if (m.colorCount < 2 || m.colorCount > kMaxColors)
+            Error("colorCount", "must be from 2 to 5 (one colour matches itself forever), found " +
+                                    std::to_string(m.colorCount));
+        if (sizeOk && m.xDim == 1 && m.yDim == 1) Error("xDim", "a 1 x 1 board has nothing to swap with and never settles");
         if (sizeOk && CheckLayoutShape()) {
             CheckLayoutCells();
             CheckLineRoom();
@@ -76,6 +80,14 @@ private:
             Error(field, "must be above 0 for a " + Kind() + " level, found " + std::to_string(value));
     }
 
+    // The moves left at a win pay a bonus each; it must fit the score.
+    void NeedMoves() {
+        NeedPositive("numMoves", m.numMoves);
+        if (m.numMoves > kMaxMoves)
+            Error("numMoves", "must be at most " + std::to_string(kMaxMoves) + " (the bonus for moves left must fit the score), found " +
+                                  std::to_string(m.numMoves));
+    }
+
     void NeedList(const std::string& field, bool empty) {
         if (!Given(field))
             Error(field, "missing (a " + Kind() + " level needs it)");
@@ -90,19 +102,19 @@ private:
             NeedPositive("targetScore", m.targetScore);
             break;
         case LevelType::MOVES:
-            NeedPositive("numMoves", m.numMoves);
+            NeedMoves();
             NeedPositive("targetScore", m.targetScore);
             break;
         case LevelType::OBSTACLE:
-            NeedPositive("numMoves", m.numMoves);
+            NeedMoves();
             NeedList("obstacleTypes", m.obstacleTypes.empty());
             break;
         case LevelType::SEASHELL:
-            NeedPositive("numMoves", m.numMoves);
+            NeedMoves();
             NeedList("seashellCount", m.seashellCount.empty());
             break;
         case LevelType::BUBBLE:
-            NeedPositive("numMoves", m.numMoves);
+            NeedMoves();
             NeedList("bubbleCount", m.bubbleCount.empty());
             break;
         default:

@@ -3,8 +3,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
+#include <limits>
+
 void BackNavigation::Update() {
     if (Engine::Get().Keys().WasPressed(Key::Back)) GoBack();
+}
+
+double BackNavigation::UpdateDue() const {
+    const KeyInput& keys = Engine::Get().Keys();
+    return keys.WasPressed(Key::Back) || keys.Pending(Key::Back) ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void BackNavigation::GoBack() {

@@ -20,5 +20,7 @@ public:
     std::vector<Step> steps;
 
     void Update() override;
+    // Only a back key wakes it: pressed this frame or waiting for the next.
+    double UpdateDue() const override;
     void GoBack();
 };

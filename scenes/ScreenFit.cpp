@@ -6,6 +6,7 @@
 #include "platform/core/RectTransform.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr Vector2 kPortrait{1080, 1920};
@@ -16,6 +17,19 @@ constexpr float kDialogMargin = 40;
 void ScreenFit::Start() { Refit(); }
 
 void ScreenFit::Update() { FitIfChanged(); }
+
+double ScreenFit::UpdateDue() const {
+    const Canvas* c = canvas.Get();
+    if (!c) return std::numeric_limits<double>::infinity();
+    const bool landscape = Landscape(Camera::ScreenWidth(), Camera::ScreenHeight());
+    const Vector2 reference = landscape ? kLandscape : kPortrait;
+    if (c->screenMatch != Canvas::ScreenMatch::Expand || c->referenceResolution.x != reference.x ||
+        c->referenceResolution.y != reference.y)
+        return 0;
+    const Vector2 size = c->Size();
+    const bool same = size.x == fittedSize.x && size.y == fittedSize.y && (state ? state() : 0) == fittedState;
+    return same ? std::numeric_limits<double>::infinity() : 0;
+}
 
 void ScreenFit::FitIfChanged() {
     Canvas* c = canvas.Get();

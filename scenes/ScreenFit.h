@@ -29,6 +29,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Only a new canvas shape or state wakes it.
+    double UpdateDue() const override;
     // Fits again now, whatever changed.
     void Refit();
 

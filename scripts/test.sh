@@ -20,7 +20,7 @@ UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" \
 TW_FUZZ_DIR="$TW_BUILD_DIR/fuzzers"
 cmake -G Ninja -S "$TW_ROOT" -B "$TW_FUZZ_DIR" -DCMAKE_CXX_COMPILER=clang++ \
   -DTIDEWELL_TESTS=OFF -DTIDEWELL_FUZZ=ON -DTIDEWELL_SANITIZE=ON
-cmake --build "$TW_FUZZ_DIR" --target fuzz_catalogue fuzz_settings fuzz_script_reader
+cmake --build "$TW_FUZZ_DIR" --target fuzz_catalogue fuzz_settings fuzz_script_reader fuzz_recording
 bash "$TW_ROOT/tests/fuzz/run.sh" "$TW_FUZZ_DIR" 25
 
 # The web version: its simulator against the native one, and the game in a phone-sized

@@ -106,9 +106,13 @@ void Animator::HoldPose() {
 }
 
 void Animator::SampleClip(const AnimationClip* clip) {
-    if (clip && clip->tracks.empty()) return;
     // A finished clip has put its last pose in place; it holds it without re-applying.
     if (sampledEnd) return;
+    // A clip without tracks (a dialog's idle state) poses nothing: it holds at once.
+    if (clip && clip->tracks.empty()) {
+        HoldPose();
+        return;
+    }
     if (!clip) return;
     if (targetsClip != clip || targets.size() != clip->tracks.size() || targetsState != clip->name) {
         targets.assign(clip->tracks.size(), Ref<GameObject>());

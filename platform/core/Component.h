@@ -42,6 +42,10 @@ public:
     // Components that do not override Update are noticed on their first frame and not
     // called again: a board holds hundreds of components and few of them tick.
     virtual void Update() { noUpdate = true; }
+    // The game time from which Update next changes something others see or draw; before
+    // it Update at most counts time (a hint's delay). Lets the engine sleep while nothing
+    // moves. The default: every frame. Infinity: not until something else wakes it.
+    virtual double UpdateDue() const { return 0; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnSceneLoaded(int /*scenePosition*/) {}

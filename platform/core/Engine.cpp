@@ -4,6 +4,7 @@
 #include "platform/core/PointerHandler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 Engine* currentEngine = nullptr;
@@ -23,6 +24,7 @@ Engine& Engine::Get() { return *currentEngine; }
 Engine* Engine::TryGet() { return currentEngine; }
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
+    ++sceneVersion;
     objects.push_back(std::make_unique<GameObject>(name, nextSerial++));
     GameObject* object = objects.back().get();
     if (parent) object->GetTransform().SetParent(parent, false);
@@ -109,6 +111,7 @@ void Engine::DeactivateSubtree(GameObject& root) {
 
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyed) return;
+    ++sceneVersion;
     std::vector<GameObject*> subtree;
     CollectSubtree(*object, subtree);
     // Sequences hold their component; they die before any destroyed step runs.
@@ -134,6 +137,7 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
 
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed) return;
+    ++sceneVersion;
     sequences.StopAll(component);
     DestroyComponentNow(component);
     needsReclaim = true;
@@ -211,11 +215,11 @@ void Engine::Step(float unscaledDelta) {
     phase = FramePhase::Update;
     RunUpdates();
     phase = FramePhase::Sequences;
-    sequences.ResumeFrameWaits(frame, gameTime);
+    if (sequences.ResumeFrameWaits(frame, gameTime) > 0) ++sceneVersion;
     phase = FramePhase::Draw;
     if (drawPhase) drawPhase();
     phase = FramePhase::EndOfFrame;
-    sequences.ResumeEndOfFrameWaits(frame);
+    if (sequences.ResumeEndOfFrameWaits(frame) > 0) ++sceneVersion;
     phase = FramePhase::Cleanup;
     RunDelayedDestroys();
     Reclaim();
@@ -225,6 +229,7 @@ void Engine::Step(float unscaledDelta) {
 void Engine::ApplySceneLoad() {
     const int position = scenes.TakeDueLoad();
     if (position < 0) return;
+    ++sceneVersion;
     DestroyAll(false);
     Reclaim();
     delayedDestroys.clear();
@@ -257,6 +262,7 @@ void Engine::RunStarts() {
         Component* c = unstarted[i];
         if (c->started || !c->IsActiveAndEnabled()) continue;
         c->started = true;
+        ++sceneVersion;
         ListForUpdate(c);
         c->Start();
     }
@@ -272,6 +278,8 @@ void Engine::RunUpdates() {
         if (c->updatesPaused) {
             someLeave = true;
         } else if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) {
+            // One that only counts time until it is due changes nothing drawn.
+            if (c->UpdateDue() <= gameTime) ++sceneVersion;
             c->Update();
             someLeave = someLeave || c->noUpdate || c->updatesPaused;
         }
@@ -327,4 +335,18 @@ void Engine::Reclaim() {
             if (!o->destroyed) o->ReclaimDestroyedComponents();
     componentsOfLiveObjectsDestroyed = false;
     std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+double Engine::NextFrameDue() const {
+    if (scenes.LoadPending() || startsMayBeDue) return gameTime;
+    double due = std::numeric_limits<double>::infinity();
+    for (const Component* c : updaters) {
+        if (c->noUpdate || c->updatesPaused || !c->started || !c->IsActiveAndEnabled()) continue;
+        due = std::min(due, c->UpdateDue());
+        if (due <= gameTime) return due;
+    }
+    due = std::min(due, sequences.NextDue(gameTime));
+    for (const DelayedDestroy& d : delayedDestroys)
+        if (d.object) due = std::min(due, d.deadline);
+    return due;
 }

@@ -103,6 +103,22 @@ public:
     float MaximumDeltaTime() const { return maximumDeltaTime; }
     void SetMaximumDeltaTime(float seconds) { maximumDeltaTime = seconds; }
 
+    // Sleeping while nothing moves. The game time at which the game next needs a frame:
+    // GameTime() or earlier when the very next frame must run (something moves, starts,
+    // loads or waits for a frame), a later time when the first thing due is a timed wait
+    // (a hint's delay, a timer's next second, a delayed destroy, a sequence's Wait), and
+    // infinity when nothing is due. A backend may sleep until then or until input, and
+    // then step the frames it slept through: they do no visible work, and game time and
+    // frame numbers stay what they would have been awake.
+    double NextFrameDue() const;
+    bool NeedsNextFrame() const { return NextFrameDue() <= gameTime; }
+    // Raised whenever game code ran that could change what is drawn (a start, an update
+    // that was due, a sequence, a made or destroyed object, a scene load, MarkSceneChanged):
+    // a draw list built at the same version would read the same.
+    std::uint64_t SceneVersion() const { return sceneVersion; }
+    // For backends whose hooks run game code outside the engine's own phases (pointer input).
+    void MarkSceneChanged() { ++sceneVersion; }
+
     SequenceScheduler& Sequences() { return sequences; }
     SceneManager& Scenes() { return scenes; }
     KeyInput& Keys() { return keys; }
@@ -161,6 +177,7 @@ private:
 
     std::uint64_t nextSerial = 1;
     std::uint64_t frame = 0;
+    std::uint64_t sceneVersion = 0;
     FramePhase phase = FramePhase::Idle;
     double gameTime = 0;
     double unscaledTime = 0;

@@ -44,8 +44,12 @@ public:
     void Scene(std::uint64_t frame, const std::string& name, int currentLevelId);
     void Close(std::uint64_t frame);
 
+    // 24 hours at 60 frames a second: no recording is longer, so a later frame is damage.
+    static constexpr std::uint64_t kMaxFrame = 24ull * 3600 * 60;
+
     static const char* KindName(RecordedPointerEvent::Kind kind);
-    // Reads a recording; false with a message naming the file and the line on errors.
+    // Reads a recording; false with a message naming the file, the line and the field on
+    // errors: a field of the wrong kind, a size or frame out of range, too deep nesting.
     static bool Load(const std::string& path, RecordedSession& into, std::string& error);
 
 private:

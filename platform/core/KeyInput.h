@@ -9,6 +9,8 @@ class KeyInput {
 public:
     void Press(Key key);
     bool WasPressed(Key key) const;
+    // Pressed and waiting for the next frame.
+    bool Pending(Key key) const { return (pending & Bit(key)) != 0; }
     // Called by the engine as a frame's pointer phase begins.
     void BeginFrame();
 

@@ -53,6 +53,8 @@ public:
     void Process();
 
     bool IsHeld() const { return held; }
+    // Events waiting for the next pointer phase.
+    bool Pending() const { return !queue.empty(); }
     Vector2 Position() const { return position; }
     bool HasPosition() const { return hasPosition; }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 RectTransform* ScrollRect::ViewRect() const {
     if (RectTransform* v = viewport.Get()) return v;
@@ -91,6 +92,11 @@ void ScrollRect::Update() {
     MoveBy(velocity * dt);
     velocity *= std::pow(decelerationRate, dt);
     if (normalized == before) velocity = 0;  // ran into an end
+}
+
+double ScrollRect::UpdateDue() const {
+    const bool moving = dragging || (inertia && std::abs(velocity) >= 1);
+    return moving ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void ScrollRect::Awake() { ComponentRegistry<ScrollRect>::Add(this); }

@@ -40,6 +40,7 @@ public:
     float Velocity() const { return velocity; }
 
     void Update() override;
+    double UpdateDue() const override;
 
 private:
     void MoveBy(float canvasDeltaY);

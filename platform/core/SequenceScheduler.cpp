@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Float frame times add up with rounding error; a wait that is due within this
@@ -89,7 +90,8 @@ bool SequenceScheduler::Running(std::uint64_t id) const {
     return it != byId.end() && !it->second->stopped;
 }
 
-void SequenceScheduler::ResumeFrameWaits(std::uint64_t frame, double gameTime) {
+std::size_t SequenceScheduler::ResumeFrameWaits(std::uint64_t frame, double gameTime) {
+    std::size_t resumed = 0;
     ++walking;
     const std::size_t count = tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -97,13 +99,17 @@ void SequenceScheduler::ResumeFrameWaits(std::uint64_t frame, double gameTime) {
         if (task.stopped || task.done || task.waitFrame >= frame) continue;
         const bool due = (task.wait == SequenceWaitKind::NextFrame) ||
                          (task.wait == SequenceWaitKind::Seconds && gameTime + kWaitEpsilon >= task.deadline);
-        if (due) Resume(task);
+        if (!due) continue;
+        ++resumed;
+        Resume(task);
     }
     --walking;
     Sweep();
+    return resumed;
 }
 
-void SequenceScheduler::ResumeEndOfFrameWaits(std::uint64_t frame) {
+std::size_t SequenceScheduler::ResumeEndOfFrameWaits(std::uint64_t frame) {
+    std::size_t resumed = 0;
     ++walking;
     const std::size_t count = tasks.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -111,10 +117,23 @@ void SequenceScheduler::ResumeEndOfFrameWaits(std::uint64_t frame) {
         if (task.stopped || task.done || task.wait != SequenceWaitKind::EndOfFrame) continue;
         // A wait begun during this frame's end-of-frame phase belongs to the next frame.
         if (task.waitFrame == frame && task.waitPhase >= 7) continue;
+        ++resumed;
         Resume(task);
     }
     --walking;
     Sweep();
+    return resumed;
+}
+
+double SequenceScheduler::NextDue(double now) const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& t : tasks) {
+        if (t->stopped || t->done) continue;
+        if (t->wait == SequenceWaitKind::NextFrame || t->wait == SequenceWaitKind::EndOfFrame) return now;
+        // The wait ends a margin early, as ResumeFrameWaits counts it.
+        if (t->wait == SequenceWaitKind::Seconds) due = std::min(due, t->deadline - kWaitEpsilon);
+    }
+    return due;
 }
 
 void SequenceScheduler::Sweep() {

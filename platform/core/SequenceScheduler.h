@@ -24,10 +24,14 @@ public:
     void StopEverything();
     bool Running(std::uint64_t id) const;
 
-    // Phase 5: sequences waiting for the next frame or whose wait has run out.
-    void ResumeFrameWaits(std::uint64_t frame, double gameTime);
-    // Phase 7: sequences waiting for the end of the frame.
-    void ResumeEndOfFrameWaits(std::uint64_t frame);
+    // Phase 5: sequences waiting for the next frame or whose wait has run out. Returns
+    // how many were resumed.
+    std::size_t ResumeFrameWaits(std::uint64_t frame, double gameTime);
+    // Phase 7: sequences waiting for the end of the frame. Returns how many were resumed.
+    std::size_t ResumeEndOfFrameWaits(std::uint64_t frame);
+    // The game time at which a sequence next resumes: `now` for one waiting for a frame,
+    // the end of the earliest timed wait otherwise, infinity when none waits.
+    double NextDue(double now) const;
 
     std::size_t ActiveCount() const;
     std::size_t ActiveCount(const Component* owner) const;

@@ -1,6 +1,7 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 #include <array>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@ namespace {
 constexpr std::string_view kMagic = "TWSETTINGS";
 constexpr std::string_view kVersion = "1";
 constexpr const char* kFileName = "settings.dat";
+constexpr const char* kLockName = "settings.lock";
 // A settings file is a few kilobytes; anything this big is not one of ours.
 constexpr std::size_t kMaxFileBytes = 64u << 20;
 
@@ -172,8 +175,12 @@ bool WriteAll(int fd, std::string_view data) {
 
 // Writes a fresh file and waits until its bytes are on the disk. On failure the partial
 // file is removed (it may be what filled the disk) and `error` holds the OS error.
+// Whatever is at `path` already (a stale temp file, a planted link) is unlinked, never
+// opened: unlink removes a link itself, and O_EXCL | O_NOFOLLOW refuse any name that is
+// still there.
 bool WriteDurably(const std::string& path, std::string_view data, bool sync, int& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errno;
         return false;
@@ -209,7 +216,53 @@ Settings::Settings(std::string folder_, Durability durability_)
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (ec) Log::Error("settings: cannot create folder " + folder + ": " + ec.message());
+    storePath = StorePath();
+    if (storePath != FilePath()) Log::Info("settings: " + FilePath() + " is a link; writing through to " + storePath);
+    Lock();
     Load();
+}
+
+Settings::~Settings() {
+    if (lockFd >= 0) ::close(lockFd);
+}
+
+void Settings::Lock() {
+    const std::string lockPath = (std::filesystem::path(folder) / kLockName).string();
+    lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A folder we may not write to: writes fail and say so anyway.
+    if (lockFd < 0) lockFd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (lockFd < 0) return;
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno == EWOULDBLOCK) {
+        readOnly = true;
+        Log::Warning("settings: another copy of the game is using " + folder + " (it holds " + lockPath +
+                     "); this copy loads the store read-only and stores nothing");
+        return;
+    }
+    // No locks on this file system: writes still merge with what is on disk.
+    ::close(lockFd);
+    lockFd = -1;
+}
+
+std::string Settings::StorePath() const {
+    namespace fs = std::filesystem;
+    const fs::path path = FilePath();
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path.string();
+    fs::path target = fs::read_symlink(path, ec);
+    if (ec) return path.string();
+    if (target.is_relative()) target = path.parent_path() / target;
+    // A chain of links ends at one real file.
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+    // Only a store is written through: a link to anything else (a device, another
+    // program's file) is replaced in the data folder, never the file it names.
+    std::map<std::string, int> ignored;
+    std::string bytes, reason;
+    if (ReadFile(target.string(), ignored, bytes, reason) == FileState::Good) return target.string();
+    Log::Warning("settings: " + path.string() + " is a link to " + target.string() +
+                 ", which holds no settings store; the link will be kept aside and replaced, the file it names left alone");
+    return path.string();
 }
 
 int Settings::GetInt(const std::string& key, int defaultValue) const {
@@ -221,7 +274,10 @@ bool Settings::SetInt(const std::string& key, int value) {
     const auto [it, inserted] = values.try_emplace(key, value);
     if (!inserted) {
         if (it->second == value && diskMatchesMemory) return true;
+        if (it->second != value) changed.insert(key);
         it->second = value;
+    } else {
+        changed.insert(key);
     }
     return Save();
 }
@@ -229,7 +285,11 @@ bool Settings::SetInt(const std::string& key, int value) {
 bool Settings::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 void Settings::DeleteKey(const std::string& key) {
-    if (values.erase(key) == 0 && diskMatchesMemory) return;
+    if (values.erase(key) == 0) {
+        if (diskMatchesMemory) return;
+    } else {
+        changed.insert(key);
+    }
     Save();
 }
 
@@ -242,8 +302,15 @@ Settings* Settings::Current() { return CurrentInstance(); }
 void Settings::SetCurrent(Settings* settings) { CurrentInstance() = settings; }
 
 bool Settings::Save() {
+    if (diskMatchesMemory && changed.empty()) return true;
+    if (readOnly) {
+        if (!refusalLogged) Log::Warning("settings: not writing " + storePath + ": another copy of the game holds " + folder);
+        refusalLogged = true;
+        return false;
+    }
+    if (!MergeWithDisk()) return false;
     diskMatchesMemory = false;
-    const std::string path = FilePath();
+    const std::string& path = storePath;
     const std::string temp = path + ".tmp";
     const std::string bytes = Serialize(values);
     int error = 0;
@@ -260,18 +327,55 @@ bool Settings::Save() {
         return false;
     }
     goodOnDisk = bytes;
-    if (durability == Durability::Synced && !SyncFolder(folder, error)) {
-        Log::Error("settings: cannot sync folder " + folder + " after writing " + path + ": " + ErrorText(error));
+    const std::string written = std::filesystem::path(path).parent_path().string();
+    if (durability == Durability::Synced && !SyncFolder(written, error)) {
+        Log::Error("settings: cannot sync folder " + written + " after writing " + path + ": " + ErrorText(error));
         return false;
     }
+    changed.clear();
     diskMatchesMemory = true;
+    return true;
+}
+
+bool Settings::MergeWithDisk() {
+    std::map<std::string, int> disk;
+    std::string bytes, reason;
+    const FileState state = ReadFile(storePath, disk, bytes, reason);
+    if (state == FileState::Missing) {
+        goodOnDisk.clear();
+        return true;
+    }
+    if (state != FileState::Good) {
+        // Never rename over a file we could not read: it may hold the player's progress.
+        const std::string keptAs = KeepAside(storePath);
+        const std::string what = storePath + (state == FileState::Bad ? " is bad (" : " cannot be read (") + reason + ")";
+        if (keptAs.empty()) {
+            Log::Error("settings: not writing: " + what + " and cannot be moved aside");
+            return false;
+        }
+        Log::Warning("settings: " + what + "; kept aside as " + keptAs + " before writing");
+        goodOnDisk.clear();
+        return true;
+    }
+    if (bytes == goodOnDisk) return true;
+    // Another copy wrote since we read: its values stay, only our own changes go on top.
+    for (const std::string& key : changed) {
+        const auto mine = values.find(key);
+        if (mine == values.end()) disk.erase(key);
+        else disk[key] = mine->second;
+    }
+    if (!goodOnDisk.empty())
+        Log::Info("settings: " + storePath + " changed on disk since it was read; keeping its values, writing only the " +
+                  std::to_string(changed.size()) + " keys changed here");
+    values = std::move(disk);
+    goodOnDisk = std::move(bytes);
     return true;
 }
 
 // The current file becomes the backup. A hard link costs nothing and keeps the exact bytes;
 // where links are not allowed we write the bytes we know the file holds.
 bool Settings::UpdateBackup() {
-    const std::string path = FilePath();
+    const std::string& path = storePath;
     const std::string backup = path + ".bak";
     const std::string temp = backup + ".tmp";
     ::unlink(temp.c_str());
@@ -284,7 +388,7 @@ bool Settings::UpdateBackup() {
 }
 
 void Settings::Load() {
-    const std::string path = FilePath();
+    const std::string& path = storePath;
     const std::string backup = path + ".bak";
     std::string bytes, reason, backupReason;
     const FileState mainState = ReadFile(path, values, bytes, reason);
@@ -302,7 +406,8 @@ void Settings::Load() {
         case FileState::Unreadable: return "cannot be read (" + why + ")";
         default: break;
         }
-        const std::string keptAs = KeepAside(file);
+        // A read-only copy moves nothing: the copy that owns the folder does.
+        const std::string keptAs = readOnly ? std::string() : KeepAside(file);
         return "is bad (" + why + ")" + (keptAs.empty() ? "" : ", kept aside as " + keptAs);
     };
     const std::string mainText = describe(path, mainState, reason);
@@ -319,20 +424,24 @@ void Settings::Load() {
 Settings::FileState Settings::ReadFile(const std::string& path, std::map<std::string, int>& into,
                                        std::string& bytes, std::string& reason) const {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        reason = ErrorText(errno);
+    // Non-blocking, so that a FIFO at the name cannot hang the game; never through a link
+    // (a store worth following was resolved to its target already).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        reason = error == ELOOP ? "a symbolic link, not followed" : ErrorText(error);
         // ENOTDIR: the folder itself could not be made, so there is no file either.
-        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+        return error == ENOENT || error == ENOTDIR ? FileState::Missing : FileState::Unreadable;
     }
-    char buffer[16384];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= kMaxFileBytes)
-        bytes.append(buffer, got);
-    const bool readError = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (readError) {
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return FileState::Unreadable;
+    }
+    const int error = TextFile::ReadUpTo(fd, kMaxFileBytes, bytes);
+    ::close(fd);
+    if (error != 0) {
         reason = ErrorText(error);
         return FileState::Unreadable;
     }

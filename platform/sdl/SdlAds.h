@@ -28,6 +28,8 @@ public:
 
     // Raises the failures of the loads asked for since the last call.
     void Poll();
+    // Whether the next Poll has an event to raise.
+    bool Pending() const { return !failing.empty(); }
 
 private:
     std::vector<InterstitialAd*> failing;

@@ -198,6 +198,7 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     if (!texture) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     exact.emplace(key, ExactRaster{texture, bytes, asks, true});
     TrimExact(name, grey);
+    DropBigScaledRaster(name, grey);
     return texture;
 }
 
@@ -222,6 +223,16 @@ int SdlArt::CountAsk(const std::string& name, bool grey, int width, int height) 
     if (now - it->lastAsked > kLately) it->count = 0;
     it->lastAsked = now;
     return ++it->count;
+}
+
+void SdlArt::DropBigScaledRaster(const std::string& name, bool grey) {
+    // Backgrounds, panels and overlays rest at one size: their exact raster serves, and a
+    // second, scaled copy of a few megabytes would only wait for a size change.
+    constexpr std::size_t kBig = 256 * 1024;
+    const auto it = rasters.find(std::make_pair(name, grey));
+    if (it == rasters.end() || it->second.bytes < kBig) return;
+    Forget(it->second.texture);
+    rasters.erase(it);
 }
 
 void SdlArt::TrimExact(const std::string& name, bool grey) {

@@ -77,6 +77,8 @@ private:
 
     const Source& Load(const std::string& name);
     SDL_Texture* Rasterise(const Source& source, int width, int height, bool grey, std::size_t& bytes);
+    // Lets a big picture's scaled raster go once an exact one serves it.
+    void DropBigScaledRaster(const std::string& name, bool grey);
     // Keeps at most a few exact sizes of one picture: the least recently asked goes.
     void TrimExact(const std::string& name, bool grey);
     void Forget(SDL_Texture* texture);

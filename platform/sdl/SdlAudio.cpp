@@ -8,6 +8,11 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace {
 
 // What is needed first comes first: the welcome screen's theme and the click.
@@ -15,6 +20,16 @@ const char* const kRenderOrder[] = {
     "music_theme", "sfx_click",  "sfx_swap",       "sfx_line_bomb", "sfx_star_1",       "sfx_star_2",   "sfx_star_3",
     "sfx_level_fail", "sfx_level_win", "sfx_out_of_moves", "music_play_1", "music_play_2", "music_play_3",
 };
+
+// Synthesis runs only when the game leaves a core idle: on one slow core the first frame
+// and every frame after it come first.
+void RunAtIdlePriority() {
+#if defined(__linux__) && defined(SCHED_IDLE)
+    sched_param param{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &param) == 0) return;
+#endif
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+}
 
 int Volume(float volume) { return std::clamp(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
 
@@ -25,29 +40,71 @@ SdlAudio::~SdlAudio() { Close(); }
 bool SdlAudio::Open() {
     if (open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {
         Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);
     open = true;
-    for (const char* name : kRenderOrder) toRender.emplace_back(name);
+    // The effects and the first screen's music; other music is made when asked for, as
+    // a loop is most of the sound's memory.
+    std::lock_guard<std::mutex> guard(lock);
+    for (const char* name : kRenderOrder)
+        if (!SoundSynth::IsMusic(name) || name == std::string(kRenderOrder[0])) toRender.emplace_back(name);
     for (const std::string& name : SoundSynth::KnownNames())
-        if (std::find(toRender.begin(), toRender.end(), name) == toRender.end()) toRender.push_back(name);
+        if (!SoundSynth::IsMusic(name) && std::find(toRender.begin(), toRender.end(), name) == toRender.end())
+            toRender.push_back(name);
     pending = static_cast<int>(toRender.size());
+    wanted.insert(toRender.begin(), toRender.end());
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = std::min(4u, std::max(1u, cores - 1));
-    for (unsigned i = 0; i < count; ++i) workers.emplace_back([this] { Worker(); });
+    for (unsigned i = 0; i < count; ++i) StartWorker();
     return true;
 }
 
+void SdlAudio::StartWorker() {
+    ++runningWorkers;
+    workers.emplace_back([this] { Worker(); });
+}
+
+void SdlAudio::Request(const std::string& name) {
+    std::lock_guard<std::mutex> guard(lock);
+    // Queued, being made or made: a second copy would replace samples the mixer reads.
+    if (!wanted.insert(name).second) return;
+    toRender.push_front(name);
+    ++pending;
+    if (runningWorkers > 0) return;
+    // The workers that ran out of work have returned or are about to.
+    for (std::thread& t : workers)
+        if (t.joinable()) t.join();
+    workers.clear();
+    StartWorker();
+}
+
+void SdlAudio::ReleaseMusic(const std::string& name) {
+    auto it = loaded.find(name);
+    if (it == loaded.end() || !SoundSynth::IsMusic(name)) return;
+    if (it->second.music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(it->second.music);
+    }
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+    loaded.erase(it);
+    std::lock_guard<std::mutex> guard(lock);
+    wanted.erase(name);
+}
+
 void SdlAudio::Worker() {
+    RunAtIdlePriority();
     for (;;) {
         std::string name;
         {
             std::lock_guard<std::mutex> guard(lock);
-            if (toRender.empty()) return;
+            if (toRender.empty()) {
+                --runningWorkers;
+                return;
+            }
             name = toRender.front();
             toRender.pop_front();
         }
@@ -72,6 +129,7 @@ void SdlAudio::Close() {
     {
         std::lock_guard<std::mutex> guard(lock);
         toRender.clear();
+        wanted.clear();
     }
     for (std::thread& t : workers)
         if (t.joinable()) t.join();
@@ -96,7 +154,11 @@ void SdlAudio::Poll() {
         std::lock_guard<std::mutex> guard(lock);
         ready.swap(finished);
     }
-    for (auto& [name, rendered] : ready) loaded[name].wav = std::move(rendered.wav);
+    for (auto& [name, rendered] : ready) {
+        Loaded& clip = loaded[name];
+        if (clip.music || clip.chunk) continue;  // in use: the mixer reads its samples
+        clip.wav = std::move(rendered.wav);
+    }
     if (musicWaiting) {
         if (const Loaded* clip = Find(musicName, true)) StartMusic(*clip);
     }
@@ -118,6 +180,8 @@ const SdlAudio::Loaded* SdlAudio::Find(const std::string& name, bool asMusic) {
     if (!asMusic && !clip.chunk) {
         clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
         if (!clip.chunk) Log::Warning("audio: cannot load sound " + name + ": " + Mix_GetError());
+        // The chunk holds its own copy of the samples; only music streams from the file image.
+        if (clip.chunk && !clip.music && !SoundSynth::IsMusic(name)) std::vector<std::uint8_t>().swap(clip.wav);
     }
     if ((asMusic && !clip.music) || (!asMusic && !clip.chunk)) return nullptr;
     return &clip;
@@ -135,6 +199,8 @@ void SdlAudio::StartMusic(const Loaded& clip) {
 
 void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     if (!open) return;
+    // Another track: the one playing is let go and made again if it is asked for again.
+    if (musicName != clip.name) ReleaseMusic(musicName);
     musicName = clip.name;
     musicLoop = loop;
     musicVolume = volume;
@@ -143,6 +209,7 @@ void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     } else {
         Mix_HaltMusic();
         musicWaiting = SoundSynth::Knows(clip.name);
+        if (musicWaiting) Request(clip.name);
     }
 }
 

@@ -17,7 +17,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 // The sound device through SDL_mixer. The clips are synthesised (SoundSynth) on worker
-// threads at start-up, so the first frame does not wait for them; music asked for before
+// threads at idle priority from start-up, the first screen's clips first, so no frame
+// waits for them, not even on one core; each clip is kept once, mono. Music asked for before
 // its clip is ready starts as soon as it is, and an effect that is not ready yet is
 // skipped. The global pause pauses the music (Mix_PauseMusic) and every channel; effects
 // asked for while paused are dropped, since playing on a paused channel would unpause it.
@@ -41,12 +42,16 @@ public:
 
     // Main thread, once a frame: takes in finished clips and starts music that waited.
     void Poll();
+    // Whether clips are still being synthesised (Poll then has work to pick up).
+    bool Synthesising() const { return pending > 0; }
     // Blocks until every clip is synthesised (tests, benchmarks).
     void WaitForClips();
     bool Paused() const { return paused; }
     const std::string& MusicName() const { return musicName; }
 
     static constexpr int kChannels = 32;
+    // Every clip is mono: a mono device keeps one sample a frame, not two.
+    static constexpr int kDeviceChannels = 1;
 
 private:
     struct Rendered {
@@ -60,6 +65,10 @@ private:
     };
 
     void Worker();
+    void StartWorker();
+    // Puts a clip not yet made first in line (lock not held).
+    void Request(const std::string& name);
+    void ReleaseMusic(const std::string& name);
     const Loaded* Find(const std::string& name, bool asMusic);
     void StartMusic(const Loaded& clip);
 
@@ -76,6 +85,8 @@ private:
     std::mutex lock;
     std::deque<std::string> toRender;
     std::map<std::string, Rendered> finished;
+    std::set<std::string> wanted;  // queued, being made or made, and not let go
     std::atomic<int> pending{0};
+    int runningWorkers = 0;  // under `lock`
     std::vector<std::thread> workers;
 };

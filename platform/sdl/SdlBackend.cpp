@@ -21,12 +21,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -40,6 +45,8 @@ constexpr int kMaxStepsPerLoop = 4;
 // Rasters are remade when the screen height changes by more than this share.
 constexpr double kRerasteriseShare = 0.25;
 constexpr std::uint64_t kUiReportRefreshFrames = 30;
+// While sounds are still being made, the loop looks for finished ones this often.
+constexpr std::uint64_t kSynthesisPollFrames = 6;
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -85,6 +92,18 @@ std::string JsonText(const std::string& s) {
     return out + "\"";
 }
 
+// Rasters, their scratch surfaces and synthesised sound come and go in blocks of
+// megabytes. glibc would move its threshold for mapping such blocks up after the first
+// is freed and keep the later ones in the heap, which never shrinks; a fixed threshold
+// gives each back to the system when it is freed.
+void KeepBigBuffersApart() {
+#if defined(__GLIBC__)
+    constexpr int kBigBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kBigBlock);
+    mallopt(M_TRIM_THRESHOLD, kBigBlock);
+#endif
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(SdlOptions options_) : options(std::move(options_)) {}
@@ -115,6 +134,7 @@ std::uint64_t SdlBackend::FramesStepped() const { return engine ? engine->FrameC
 
 bool SdlBackend::Start(Engine& engine_, std::string& error) {
     startSeconds = Now();
+    KeepBigBuffersApart();
     // A touch also arrives as a mouse event; it is counted once, as a touch.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A phone's back action reaches the game as a key rather than ending it.
@@ -216,7 +236,10 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     previousQuit = Application::SetQuitHook([this] { quit = true; });
     quitHooked = true;
 
-    engine->pointerPhase = [this] { pointer.Process(); };
+    engine->pointerPhase = [this] {
+        if (pointer.Pending()) engine->MarkSceneChanged();
+        pointer.Process();
+    };
     engine->drawPhase = [this] { DrawPhase(); };
     engine->unloadUnusedAssets = [this] { art->DropUnused(); };
 
@@ -282,7 +305,10 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESIZED: OnResize(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: forceRedraw = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            forceRedraw = true;
+            rebuildFrame = true;
+            break;
         default: break;
         }
         break;
@@ -336,6 +362,7 @@ void SdlBackend::OnResize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
     forceRedraw = true;
+    rebuildFrame = true;
     if (w == pixelWidth && h == pixelHeight) return;
     pixelWidth = w;
     pixelHeight = h;
@@ -349,12 +376,20 @@ void SdlBackend::OnResize() {
 }
 
 void SdlBackend::SaveSettings(const char* why) {
-    if (settings && !settings->Save()) Log::Warning(std::string("settings: could not be saved when ") + why);
+    // A read-only copy said so once when it started.
+    if (settings && !settings->ReadOnly() && !settings->Save())
+        Log::Warning(std::string("settings: could not be saved when ") + why);
 }
 
 void SdlBackend::DrawPhase() {
-    // Layouts and scroll views place their children before anything is read.
-    Canvas::ForceUpdateCanvases();
+    // Layouts and scroll views place their children before anything is read; nothing
+    // moved them when no game code ran.
+    const std::uint64_t version = engine->SceneVersion();
+    if (version != laidOutVersion || rebuildFrame) Canvas::ForceUpdateCanvases();
+    laidOutVersion = version;
+    if (!buildFrame || (version == builtVersion && !rebuildFrame)) return;
+    builtVersion = version;
+    rebuildFrame = false;
     pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
     havePending = true;
     if (!options.uiReportPath.empty()) {
@@ -375,11 +410,49 @@ void SdlBackend::StepFrame() {
     const std::string& scene = engine->Scenes().ActiveName();
     if (scene != lastScene) {
         lastScene = scene;
+        // The last screen's pictures go once the new one has been drawn whole.
+        art->DropUnused();
+        dropArtAfterDraw = true;
+        forceRedraw = true;
         recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
     }
     audio->Poll();
     ads->Poll();
     if (Application::QuitRequested()) quit = true;
+}
+
+int SdlBackend::RunDueSteps(double& next, double period, bool afterSleep) {
+    const double now = Now();
+    if (now < next) return 0;
+    int due = static_cast<int>((now - next) / period) + 1;
+    if (!afterSleep) due = std::min(due, kMaxStepsPerLoop);
+    for (int i = 0; i < due && !quit; ++i) {
+        buildFrame = i == due - 1;
+        StepFrame();
+        next += period;
+    }
+    buildFrame = true;
+    if (!afterSleep && Now() >= next) next = Now() + period;  // a stall: drop the backlog
+    return due;
+}
+
+double SdlBackend::WakeTime(double next, double period) const {
+    if (pointer.Pending() || ads->Pending() || rebuildFrame) return next;
+    const double inf = std::numeric_limits<double>::infinity();
+    // Steps until the due game time is reached; game time stands still at time scale 0.
+    double steps = inf;
+    const double due = engine->NextFrameDue();
+    const double perStep = static_cast<double>(kStep) * engine->TimeScale();
+    if (due <= engine->GameTime()) return next;
+    if (perStep > 0 && due < inf) steps = std::ceil((due - engine->GameTime()) / perStep - 1e-9);
+    const std::uint64_t stepped = FramesStepped();
+    if (replaying && replayNext < replay.events.size())
+        steps = std::min(steps, static_cast<double>(replay.events[replayNext].frame - std::min(replay.events[replayNext].frame, stepped)));
+    if (!options.screenshotPath.empty() && !screenshotTaken)
+        steps = std::min(steps, std::ceil((options.screenshotAfter - engine->UnscaledTime()) / kStep));
+    if (audio->Synthesising()) steps = std::min(steps, static_cast<double>(kSynthesisPollFrames));
+    if (steps == inf) return inf;
+    return next + (std::max(steps, 1.0) - 1) * period;
 }
 
 int SdlBackend::Run() {
@@ -390,30 +463,47 @@ int SdlBackend::Run() {
     const bool stats = statsEnv && *statsEnv && *statsEnv != '0';
     double statsStart = next, stepSeconds = 0, drawSeconds = 0;
     std::uint64_t statsSteps = 0, statsDraws = 0;
+    bool slept = false;
     while (!quit) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) HandleEvent(event);
         if (quit) break;
         const double now = Now();
         if (now < next) {
-            // Sleep until the next frame is due, waking at once for input.
-            const int ms = std::max(1, static_cast<int>(std::ceil((next - now) * 1000)));
-            if (SDL_WaitEventTimeout(&event, ms)) HandleEvent(event);
-            continue;
+            // Sleep until the next step that must run, waking at once for input; the
+            // steps slept through run first, so the input lands in the frame it came in.
+            const double wake = WakeTime(next, period);
+            slept = wake > next;
+            bool got = false;
+            if (wake == std::numeric_limits<double>::infinity()) {
+                got = SDL_WaitEvent(&event) != 0;
+            } else if (wake > now) {
+                // An hour at most: the milliseconds must fit an int.
+                const double seconds = std::min(wake - now, 3600.0);
+                got = SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(seconds * 1000)))) != 0;
+            }
+            if (got) {
+                if (slept) {
+                    const double stepStart = Now();
+                    statsSteps += static_cast<std::uint64_t>(RunDueSteps(next, period, true));
+                    stepSeconds += Now() - stepStart;
+                }
+                HandleEvent(event);
+            }
+            if (!slept || got) continue;
         }
-        int steps = 0;
         const double stepStart = Now();
-        while (Now() >= next && steps < kMaxStepsPerLoop && !quit) {
-            StepFrame();
-            next += period;
-            ++steps;
-        }
+        statsSteps += static_cast<std::uint64_t>(RunDueSteps(next, period, slept));
         stepSeconds += Now() - stepStart;
-        statsSteps += static_cast<std::uint64_t>(steps);
-        if (Now() >= next) next = Now() + period;  // a stall: drop the backlog
+        slept = false;
 
         const bool shot = !options.screenshotPath.empty() && !screenshotTaken &&
                           engine->UnscaledTime() + 1e-6 >= options.screenshotAfter;
+        if (shot && !havePending && framesDrawn > 0) {
+            // Nothing changed since the frame shown: that is the one to save.
+            pendingFrame = shownFrame;
+            havePending = true;
+        }
         if (havePending && (forceRedraw || shot || !(pendingFrame == shownFrame))) {
             const double drawStart = Now();
             std::optional<std::vector<PixelRect>> areas;
@@ -428,6 +518,10 @@ int SdlBackend::Run() {
                 quit = true;
             }
             Present(areas ? &*areas : nullptr);
+            if (dropArtAfterDraw && !areas) {
+                art->DropUnused();
+                dropArtAfterDraw = false;
+            }
             drawSeconds += Now() - drawStart;
             ++statsDraws;
             ++framesDrawn;
@@ -438,10 +532,12 @@ int SdlBackend::Run() {
         }
         if (stats && Now() - statsStart >= 5) {
             const double span = Now() - statsStart;
-            char line[200];
-            std::snprintf(line, sizeof line, "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each)",
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each), %zu rasters (%.1f MB)",
                           statsSteps / span, statsSteps ? stepSeconds * 1000 / statsSteps : 0.0, statsDraws / span,
-                          statsDraws ? drawSeconds * 1000 / statsDraws : 0.0);
+                          statsDraws ? drawSeconds * 1000 / statsDraws : 0.0, art->RasterCount(),
+                          static_cast<double>(art->RasterBytes()) / 1e6);
             Log::Info(line);
             statsStart = Now();
             stepSeconds = drawSeconds = 0;

@@ -75,6 +75,12 @@ private:
     void Feed(RecordedPointerEvent::Kind kind, float x, float y, float steps = 0);
     void FeedReplay();
     void StepFrame();
+    // Runs the steps due by now: all of them after a sleep (they do no visible work),
+    // at most a few after a stall. The last one builds the frame.
+    int RunDueSteps(double& next, double period, bool afterSleep);
+    // The clock time of the next step that must run: `next` while something moves,
+    // later while the game waits for a timed thing or for input, infinity for input only.
+    double WakeTime(double next, double period) const;
     void DrawPhase();
     // Draws the whole frame, or only the given areas over the frame shown before.
     void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
@@ -111,6 +117,13 @@ private:
     SdlFrame shownFrame;
     bool havePending = false;
     bool forceRedraw = true;
+    // The frame is built only on the last step of a burst, and only when the scene may
+    // have changed since the last build (SceneVersion, input, a new screen size).
+    bool buildFrame = true;
+    bool rebuildFrame = true;
+    bool dropArtAfterDraw = false;
+    std::uint64_t builtVersion = 0;
+    std::uint64_t laidOutVersion = 0;
     bool keepsPicture = false;
     bool quit = false;
     int exitCode = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/RectTransform.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -136,6 +137,7 @@ SdlFrame SdlFrame::FromDrawList(const std::vector<DrawItem>& items, int width, i
         if (item.kind == DrawKind::Sprite && item.sprite.empty()) continue;
         if ((item.kind == DrawKind::WorldText || item.kind == DrawKind::UiText) && item.text.empty()) continue;
         SdlDrawCommand c;
+        if (item.object) c.identity = item.object->Serial() * 4 + static_cast<std::uint64_t>(item.kind);
         const bool world = item.kind == DrawKind::Sprite || item.kind == DrawKind::WorldText;
         if (world ? (camera && AddWorld(item, *camera, height, c)) : AddUi(item, height, c))
             frame.commands.push_back(std::move(c));
@@ -182,19 +184,44 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& bef
     // Past this share of the screen, one full draw costs less than the pieces of it.
     constexpr double kMostOfTheScreen = 0.6;
     constexpr std::size_t kMaxAreas = 16;
-    if (width != before.width || height != before.height || commands.size() != before.commands.size()) return std::nullopt;
+    if (width != before.width || height != before.height) return std::nullopt;
     const PixelRect screen{0, 0, width, height};
     std::vector<PixelRect> areas;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const SdlDrawCommand& now = commands[i];
-        const SdlDrawCommand& was = before.commands[i];
-        if (now == was) continue;
-        if (now.kind != SdlDrawCommand::Kind::Picture || was.kind != SdlDrawCommand::Kind::Picture) return std::nullopt;
-        for (const PixelRect& r : {Bounds(was), Bounds(now)}) {
-            const PixelRect shown = r.Intersection(screen);
-            if (!shown.Empty()) areas.push_back(shown);
+    const auto add = [&](const SdlDrawCommand& c) {
+        const PixelRect shown = Bounds(c).Intersection(screen);
+        if (!shown.Empty()) areas.push_back(shown);
+    };
+    std::unordered_map<std::uint64_t, std::size_t> wasAt;
+    wasAt.reserve(before.commands.size());
+    for (std::size_t i = 0; i < before.commands.size(); ++i)
+        if (before.commands[i].identity == 0 || !wasAt.emplace(before.commands[i].identity, i).second) return std::nullopt;
+    std::vector<bool> matched(before.commands.size(), false);
+    // Matched commands must keep their order; one that comes before a command it used to
+    // follow is drawn again, which redraws wherever the two overlap.
+    std::size_t lastInOrder = 0;
+    bool anyInOrder = false;
+    for (const SdlDrawCommand& now : commands) {
+        const auto found = now.identity ? wasAt.find(now.identity) : wasAt.end();
+        if (now.identity == 0) return std::nullopt;
+        if (found == wasAt.end()) {
+            add(now);
+            continue;
         }
+        const std::size_t at = found->second;
+        if (matched[at]) return std::nullopt;  // one identity twice
+        matched[at] = true;
+        const SdlDrawCommand& was = before.commands[at];
+        const bool inOrder = !anyInOrder || at > lastInOrder;
+        if (inOrder) {
+            lastInOrder = at;
+            anyInOrder = true;
+        }
+        if (inOrder && now == was) continue;
+        add(was);
+        add(now);
     }
+    for (std::size_t i = 0; i < before.commands.size(); ++i)
+        if (!matched[i]) add(before.commands[i]);
     // Overlapping areas become one, so that no pixel is drawn twice.
     for (bool merged = true; merged;) {
         merged = false;

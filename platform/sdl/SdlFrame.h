@@ -5,6 +5,7 @@
 #include "platform/core/Material.h"
 #include "platform/core/Text.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct PixelRect {
 struct SdlDrawCommand {
     enum class Kind { Picture, Label };
     Kind kind = Kind::Picture;
+    // Which object drew it, and how: a frame is matched to the last one by this, so a
+    // piece that comes or goes changes only its own place. 0: unknown.
+    std::uint64_t identity = 0;
     std::string sprite;
     std::string text;
     Color color;
@@ -59,8 +63,9 @@ struct SdlFrame {
     // The pixels a command may cover; for a label, generously, since its text may reach
     // past its box (and a world text has none).
     static PixelRect Bounds(const SdlDrawCommand& c);
-    // The areas to draw again to turn `before` into this frame, none overlapping another;
-    // nothing when it is cheaper or only safe to draw the whole frame (a new size, pictures
-    // added or removed, a label changed, most of the screen changed).
+    // The areas to draw again to turn `before` into this frame, none overlapping another:
+    // commands are matched by identity, so one that changed, came, went or moved in the
+    // drawing order adds its old and new places. Nothing when it is cheaper or only safe
+    // to draw the whole frame (a new size, a command without identity, most of the screen).
     std::optional<std::vector<PixelRect>> ChangedSince(const SdlFrame& before) const;
 };

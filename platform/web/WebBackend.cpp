@@ -85,7 +85,10 @@ bool WebBackend::Start(Engine& engine_, std::string& error) {
     previousQuit = Application::SetQuitHook([] { tw_quit(); });
     quitHooked = true;
 
-    engine->pointerPhase = [this] { pointer.Process(); };
+    engine->pointerPhase = [this] {
+        if (pointer.Pending()) engine->MarkSceneChanged();
+        pointer.Process();
+    };
     engine->drawPhase = [this] { DrawPhase(); };
     return true;
 }
@@ -115,6 +118,7 @@ void WebBackend::Resize(int width, int height) {
     pixelWidth = width;
     pixelHeight = height;
     Camera::SetScreenSize(width, height);
+    rebuildFrame = true;
 }
 
 void WebBackend::Hidden(bool hidden) {
@@ -175,7 +179,12 @@ void WebBackend::KeepSettings(bool force) {
 }
 
 void WebBackend::DrawPhase() {
-    // Layouts and scroll views place their children before anything is read.
+    // Layouts and scroll views place their children before anything is read; when no
+    // game code ran since the last frame built, nothing moved and the frame is the same.
+    const std::uint64_t version = engine->SceneVersion();
+    if (version == builtVersion && !rebuildFrame) return;
+    builtVersion = version;
+    rebuildFrame = false;
     Canvas::ForceUpdateCanvases();
     pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
     havePending = true;

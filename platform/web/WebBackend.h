@@ -4,6 +4,7 @@
 #include "platform/sdl/SdlFrame.h"
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,5 +82,8 @@ private:
     bool havePending = false;
     bool forceRedraw = true;
     double nextStep = -1;
+    // The scene version the last frame was built at; a new screen size builds it anew.
+    std::uint64_t builtVersion = UINT64_MAX;
+    bool rebuildFrame = true;
     std::uint64_t framesDrawn = 0;
 };

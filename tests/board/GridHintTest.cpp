@@ -169,6 +169,36 @@ TEST_F(GridHintTest, TheHintPlaysOnceInTheFirstFrameAfterFourIdleSeconds) {
         for (int y = 0; y < 3; ++y) EXPECT_EQ(StateOf(x, y), "New State");
 }
 
+TEST_F(GridHintTest, ABoardAtRestNeedsNoFrameUntilTheHintIsDue) {
+    Build({
+        "y b u",
+        "p u b",
+        "u b y",
+    });
+    ASSERT_TRUE(SettleQuietly());
+    Frames(2);
+    ASSERT_FALSE(engine.NeedsNextFrame());
+    EXPECT_NEAR(engine.NextFrameDue() - engine.GameTime(), grid->hintTime, 1e-4);
+    EXPECT_LE(grid->hintTime, 4.0f);
+    const int shows = ShowLines();
+    const std::uint64_t version = engine.SceneVersion();
+    while (engine.NextFrameDue() > engine.GameTime() + kFrame + 1e-6) Frame();
+    EXPECT_EQ(engine.SceneVersion(), version) << "the frames before the hint draw nothing new";
+    EXPECT_EQ(ShowLines(), shows);
+    Frames(2);
+    EXPECT_EQ(ShowLines(), shows + 1) << "the hint plays when it said it would";
+    EXPECT_TRUE(engine.NeedsNextFrame()) << "the hint pulses";
+
+    // A swap glides, then the board falls and refills: every frame is needed until
+    // it rests again.
+    Drag(0, 0, 1, 0);
+    int frames = 0;
+    while (!grid->InputAccepted() && frames++ < 600) {
+        EXPECT_TRUE(engine.NeedsNextFrame()) << "frame " << frames;
+        Frame();
+    }
+}
+
 TEST_F(GridHintTest, PauseStopsTheHintTimer) {
     Build({
         "y b u",

@@ -11,6 +11,7 @@
 #include "scenes/LevelSelectionScene.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -71,6 +72,35 @@ TEST_F(LevelMapTest, ProgressUnlocksTheNextLevelAndShowsTheStoredStars) {
     EXPECT_EQ(Colours(Item(2)->star), (std::vector<Color>{kStarYellow, kStarYellow, kStarWhite}));
     EXPECT_EQ(Colours(Item(8)->star), std::vector<Color>(3, kStarYellow)) << "locked items show stars too";
     EXPECT_EQ(Item(8)->image->material, Material::Grey);
+}
+
+// A store with a valid checksum can still hold values no game wrote: each is read as the
+// nearest value in range, and the log says which key held what.
+TEST_F(LevelMapTest, OutOfRangeStoredProgressIsClampedWithALogLine) {
+    const struct {
+        int lastCompleted;
+        int unlocked;
+    } cases[] = {{-1, 1}, {INT_MIN, 1}, {INT_MAX, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastCompleted);
+        backend.Store().SetInt(Const::PREFS_LAST_COMP_ID, c.lastCompleted);
+        engine().Scenes().Clear();
+        LogCapture log;
+        OpenMap(Catalogue(10));
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(Unlocked(i), i < c.unlocked) << "level " << i + 1;
+        EXPECT_TRUE(log.Contains("settings: last_comp_level_id holds " + std::to_string(c.lastCompleted)));
+    }
+    backend.Store().SetInt(Const::PREFS_LAST_COMP_ID, 0);
+    backend.Store().SetInt(Const::LevelStarKey(1), 99);
+    backend.Store().SetInt(Const::LevelScoreKey(1), -5);
+    engine().Scenes().Clear();
+    LogCapture log;
+    OpenMap(Catalogue(10));
+    ClickLevel(0);
+    EXPECT_EQ(TextOf(kBox + "/YourBestText"), "Your best : 0");
+    EXPECT_EQ(Colours(LevelSelectionDialog::Instance()->stars), std::vector<Color>(3, kStarYellow));
+    EXPECT_TRUE(log.Contains(Const::LevelStarKey(1) + " holds 99, outside 0 to 3; using 3"));
+    EXPECT_TRUE(log.Contains(Const::LevelScoreKey(1) + " holds -5, outside 0 to"));
 }
 
 // However far a player has come, the map opens with the next level's badge and stars

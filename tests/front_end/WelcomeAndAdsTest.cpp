@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "front_end/AdMob.h"
+#include "front_end/WelcomScreenUiManager.h"
 #include "scenes/SharedObjects.h"
 
 namespace {
@@ -21,6 +22,23 @@ TEST_F(WelcomeTest, ShareHandsTheInvitationAndRateOpensTheStorePage) {
     EXPECT_EQ(backend.OpenedUrls(), (std::vector<std::string>{Const::STORE_LINK}));
     EXPECT_EQ(Heard("sfx_click"), 2);
     EXPECT_EQ(engine().Scenes().ActiveName(), Const::SCENE_WELCOME);
+}
+
+// Each press would start another app; a storm of them starts it once, and a press after
+// the pause works again.
+TEST_F(WelcomeTest, ShareAndRateIgnoreAClickStorm) {
+    Open(Const::SCENE_WELCOME);
+    for (int i = 0; i < 20; ++i) {
+        Click("Canvas/WelcomeScreen/ShareButton");
+        Click("Canvas/WelcomeScreen/RateButton");
+    }
+    EXPECT_EQ(backend.Shares().size(), 1u);
+    EXPECT_EQ(backend.OpenedUrls().size(), 1u);
+    Seconds(static_cast<float>(WelcomScreenUiManager::kExternalOpenPause));
+    Click("Canvas/WelcomeScreen/ShareButton");
+    Click("Canvas/WelcomeScreen/RateButton");
+    EXPECT_EQ(backend.Shares().size(), 2u);
+    EXPECT_EQ(backend.OpenedUrls().size(), 2u);
 }
 
 TEST_F(WelcomeTest, SoundButtonTogglesAndItsPictureFollows) {

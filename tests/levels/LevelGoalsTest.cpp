@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 // Normal pieces score 10 each.
@@ -225,6 +227,18 @@ TEST(LevelBubbleTest, ListsEveryNeededPieceAndWinsOnceOnTheLast) {
     goal->OnPieceCleared(screen.Colored(C::Pink));
     EXPECT_EQ(goal->CurrentScore(), 60 + 19 * 1000);
     EXPECT_EQ(goal->bubbleList.size(), 5u) << "the full list never changes";
+}
+
+// The level check caps numMoves; a goal handed more still never wraps its score.
+TEST(LevelBubbleTest, TheMoveBonusSaturatesInsteadOfWrapping) {
+    LevelModel record = GlassRecord({{ColorType::Pink, 1}});
+    record.numMoves = INT_MAX;
+    LevelScreenFixture screen({record});
+    auto* goal = screen.GoalAs<LevelBubble>();
+    screen.Frames();
+    goal->OnPieceCleared(screen.Colored(ColorType::Pink));
+    EXPECT_TRUE(goal->IsWin());
+    EXPECT_EQ(goal->CurrentScore(), INT_MAX);
 }
 
 LevelModel SeashellRecord(std::vector<SeashellCount> goalList) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -111,8 +113,19 @@ TEST(LevelCatalogueTest, MalformedCataloguesAreRejectedWithWhereAndWhat) {
          {"targetScore: must be a whole number, found 99.5"}},
         {"board too wide", [&](json& c) { level(c, 0)["xDim"] = 10; }, {"xDim: must be from 1 to 9, found 10"}},
         {"board without rows", [&](json& c) { level(c, 0)["yDim"] = 0; }, {"yDim: must be from 1 to 9, found 0"}},
-        {"too few colours", [&](json& c) { level(c, 0)["colorCount"] = 0; }, {"colorCount: must be from 1 to 5, found 0"}},
-        {"too many colours", [&](json& c) { level(c, 0)["colorCount"] = 6; }, {"colorCount: must be from 1 to 5"}},
+        {"too few colours", [&](json& c) { level(c, 0)["colorCount"] = 0; }, {"colorCount: must be from 2 to 5"}},
+        {"one colour", [&](json& c) { level(c, 0)["colorCount"] = 1; },
+         {"colorCount: must be from 2 to 5 (one colour matches itself forever), found 1"}},
+        {"too many colours", [&](json& c) { level(c, 0)["colorCount"] = 6; }, {"colorCount: must be from 2 to 5"}},
+        {"1 x 1 board",
+         [&](json& c) {
+             level(c, 0)["xDim"] = 1;
+             level(c, 0)["yDim"] = 1;
+             level(c, 0)["initialPieces"] = json::array({"S", "."});
+         },
+         {"xDim: a 1 x 1 board has nothing to swap with and never settles"}},
+        {"moves past the bonus", [&](json& c) { level(c, 0)["numMoves"] = 2147483647; },
+         {"numMoves: must be at most 100000 (the bonus for moves left must fit the score), found 2147483647"}},
         {"layout one row short", [&](json& c) { level(c, 0)["initialPieces"].erase(3); },
          {"initialPieces: needs yDim + 1 = 4 rows (a header row, then one per board row), found 3"}},
         {"layout row too long", [&](json& c) { level(c, 0)["initialPieces"][2] = "....."; },
@@ -238,6 +251,36 @@ TEST(LevelCatalogueTest, LoadReportsTheFileItCouldNotRead) {
     EXPECT_TRUE(AnyContains(result.errors, broken + ": not valid JSON: parse error at line 3, column 3"))
         << result.Describe();
     std::remove(broken.c_str());
+}
+
+// Files no designer meant as a catalogue: each is refused with its reason, and none may
+// hang the game (a FIFO), exhaust it or overflow its stack (deep nesting).
+TEST(LevelCatalogueTest, HostileFilesAreRefusedWithTheirReason) {
+    LevelDatabase db;
+    LevelLoadResult result = LevelDatabase::Load(testing::TempDir(), db);
+    EXPECT_TRUE(AnyContains(result.errors, ": is a folder, not a file")) << result.Describe();
+    const std::string fifo = testing::TempDir() + "fifo-catalogue.json";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    result = LevelDatabase::Load(fifo, db);
+    EXPECT_TRUE(AnyContains(result.errors, fifo + ": is not a regular file")) << result.Describe();
+    std::remove(fifo.c_str());
+
+    const std::string deep = "{\"levels\": [{\"levelId\": 1, \"type\": " + std::string(66000, '[') + "}]}";
+    result = ParseText(deep, db);
+    EXPECT_TRUE(AnyContains(result.errors, "cat.json: line 1: nested deeper than 64 levels")) << result.Describe();
+    EXPECT_TRUE(db.levels.empty());
+}
+
+// A key is printed in a warning; escape codes in it must not reach the terminal.
+TEST(LevelCatalogueTest, UnknownKeysArePrintedEscaped) {
+    json catalogue = BaseCatalogue();
+    catalogue["levels"][0]["\x1b]0;owned\x07\x1b[2J"] = 1;
+    LevelDatabase db;
+    const LevelLoadResult result = ParseText(catalogue.dump(), db);
+    EXPECT_TRUE(AnyContains(result.warnings, "level 1 (entry 1): \\x1b]0;owned\\x07\\x1b[2J: unknown field, ignored"))
+        << testing::PrintToString(result.warnings);
+    for (const std::string& warning : result.warnings) EXPECT_EQ(warning.find('\x1b'), std::string::npos);
 }
 
 // Boards that never refill, or refill only in part, and other doubtful but playable

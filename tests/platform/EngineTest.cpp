@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -403,6 +405,91 @@ TEST(EngineTime, LongFramesAreClampedAndTimeScaleAppliesToDelta) {
     engine.Step(kFrame);
     EXPECT_FLOAT_EQ(engine.DeltaTime(), 0);
     EXPECT_FLOAT_EQ(engine.UnscaledDeltaTime(), kFrame);
+}
+
+// Counts its updates; what it shows changes only from `due` on.
+class Waiter : public Component {
+public:
+    void Update() override { ++updates; }
+    double UpdateDue() const override { return due; }
+    Sequence Nap(float seconds) { co_await Wait(seconds); }
+    Sequence Frame() { co_await NextFrame(); }
+    double due = std::numeric_limits<double>::infinity();
+    int updates = 0;
+};
+
+TEST(EngineSleep, TheNextFrameIsDueAtTheEarliestThingThatWaits) {
+    Engine engine;
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.NextFrameDue(), std::numeric_limits<double>::infinity()) << "an empty scene waits for input";
+
+    auto* waiter = engine.CreateObject("w")->AddComponent<Waiter>();
+    EXPECT_TRUE(engine.NeedsNextFrame()) << "a new component starts in the next frame";
+    engine.Step(kFrame);
+    waiter->due = engine.GameTime() + 2;
+    waiter->StartSequence(waiter->Nap(1));
+    engine.Destroy(engine.CreateObject("spark"), 0.5f);
+    const double now = engine.GameTime();
+    EXPECT_FALSE(engine.NeedsNextFrame());
+    EXPECT_NEAR(engine.NextFrameDue(), now + 0.5, 1e-4) << "the delayed destroy comes first";
+    StepUntil(engine, [&] { return engine.GameTime() >= now + 0.5 - 1e-4; });
+    engine.Step(kFrame);
+    EXPECT_NEAR(engine.NextFrameDue(), now + 1, 1e-4) << "then the sequence's wait";
+    StepUntil(engine, [&] { return engine.GameTime() >= now + 1 - 1e-4; });
+    engine.Step(kFrame);
+    EXPECT_NEAR(engine.NextFrameDue(), now + 2, 1e-4) << "then the component";
+
+    waiter->StartSequence(waiter->Frame());
+    EXPECT_TRUE(engine.NeedsNextFrame()) << "a sequence waiting for a frame";
+    engine.Step(kFrame);
+    waiter->due = 0;
+    EXPECT_TRUE(engine.NeedsNextFrame()) << "a component that moves every frame";
+    waiter->SetEnabled(false);
+    EXPECT_FALSE(engine.NeedsNextFrame()) << "a disabled one does not";
+    engine.SetTimeScale(0);
+    waiter->SetEnabled(true);
+    EXPECT_TRUE(engine.NeedsNextFrame()) << "at time scale 0 as well";
+}
+
+TEST(EngineSleep, FramesSleptThroughChangeNothingAndKeepGameTime) {
+    // A loop that sleeps still steps the frames it slept through; they must leave the
+    // scene's version alone, or the draw list would be rebuilt for nothing.
+    Engine engine;
+    auto* waiter = engine.CreateObject("w")->AddComponent<Waiter>();
+    engine.Step(kFrame);
+    waiter->due = engine.GameTime() + 1;
+    const std::uint64_t version = engine.SceneVersion();
+    int frames = 0;
+    while (engine.NextFrameDue() > engine.GameTime() + kFrame + 1e-6 && frames < 1000) {
+        engine.Step(kFrame);
+        ++frames;
+    }
+    EXPECT_EQ(engine.SceneVersion(), version) << "updates before their due time";
+    EXPECT_EQ(waiter->updates, frames + 1) << "each frame slept through still ran";
+    EXPECT_NEAR(engine.GameTime(), (frames + 1) * static_cast<double>(kFrame), 1e-6);
+    engine.Step(kFrame);
+    EXPECT_GE(engine.GameTime() + 1e-6, waiter->due);
+    EXPECT_TRUE(engine.NeedsNextFrame());
+    EXPECT_GT(engine.SceneVersion(), version) << "the update that was due";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> changes = {
+        {"an object made", [&] { engine.CreateObject("new"); }},
+        {"an object destroyed", [&] { engine.Destroy(engine.Find("new")); }},
+        {"a wait ended", [&] { waiter->StartSequence(waiter->Nap(0)); }},
+        {"a component started", [&] { engine.CreateObject("late")->AddComponent<Waiter>(); }},
+    };
+    waiter->due = std::numeric_limits<double>::infinity();
+    for (const Case& c : changes) {
+        engine.Step(kFrame);
+        const std::uint64_t before = engine.SceneVersion();
+        c.change();
+        engine.Step(kFrame);
+        EXPECT_GT(engine.SceneVersion(), before) << c.what;
+    }
 }
 
 }  // namespace

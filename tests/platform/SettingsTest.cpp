@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -220,20 +221,198 @@ TEST_F(SettingsTest, FailedWriteLogsReturnsFalseAndKeepsTheValueInMemory) {
     EXPECT_FALSE(log.Contains("bad")) << "a file that cannot exist is missing, not bad";
 }
 
+// Root writes through permissions, so the cases that need them run in a child that has
+// given up root for "nobody"; the folder is handed to that user first. Returns the
+// child's exit code (0 when `body` returned 0), or -1 when the child could not run it.
+int RunWithoutRoot(const fs::path& folder, const std::function<int()>& body) {
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0) return -1;
+        if (::chown(folder.c_str(), kNobody, kNobody) != 0) return -1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(SettingsTest, WriteIntoReadOnlyFolderFailsAndLeavesTheFileAsItWas) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     {
         Settings seeded(Folder());
         ASSERT_TRUE(seeded.SetInt("level", 1));
     }
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    Settings settings(Folder());
-    EXPECT_FALSE(settings.SetInt("level", 2));
-    EXPECT_EQ(settings.GetInt("level"), 2);
-    EXPECT_TRUE(log.Contains(settings.FilePath()));
-    EXPECT_TRUE(log.Contains(std::strerror(EACCES)));
+    const std::string file = MainFile().string();
+    const int failed = RunWithoutRoot(dir, [this, file] {
+        LogCapture log;
+        Settings settings(Folder());
+        if (settings.SetInt("level", 2)) return 1;
+        if (settings.GetInt("level") != 2) return 2;
+        if (!log.Contains(file) || !log.Contains(std::strerror(EACCES))) return 3;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0) << "1: the write went through, 2: not kept in memory, 3: log silent, -1/100: no child";
     EXPECT_EQ(Settings(Folder()).GetInt("level"), 1);
+}
+
+// A store another user owns with mode 000 (say, after one run as root) must never be
+// renamed over: it is kept aside first, and what it held can still be recovered.
+TEST_F(SettingsTest, UnreadableFileIsKeptAsideBeforeTheFirstWrite) {
+    const fs::path file = WriteTwoGenerations(Folder());
+    const std::string held = ReadBytes(file);
+    fs::remove(file.string() + ".bak");
+    fs::permissions(file, fs::perms::none);
+    const int failed = RunWithoutRoot(dir, [this] {
+        LogCapture log;
+        Settings settings(Folder());
+        if (!log.Contains("cannot be read")) return 1;
+        if (!settings.SetInt("c", 3)) return 2;
+        if (!log.Contains("kept aside as " + MainFile().string() + ".corrupt-1")) return 3;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0) << "1: load said nothing, 2: write failed, 3: not kept aside";
+    EXPECT_EQ(ReadBytes(file.string() + ".corrupt-1"), held);
+    EXPECT_EQ(Settings(Folder()).All(), (std::map<std::string, int>{{"c", 3}}));
+}
+
+// Anything at the store's name that is not a plain file is left alone on load, never
+// blocks (a FIFO would hang a read), and is kept aside before the first write.
+TEST_F(SettingsTest, AStoreThatIsNotAPlainFileIsKeptAsideBeforeWriting) {
+    for (const char* kind : {"folder", "fifo"}) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        if (std::string(kind) == "folder") fs::create_directory(MainFile());
+        else ASSERT_EQ(::mkfifo(MainFile().c_str(), 0600), 0) << std::strerror(errno);
+        LogCapture log;
+        Settings settings(Folder());
+        EXPECT_TRUE(log.Contains(MainFile().string() + " cannot be read (not a regular file)"));
+        EXPECT_TRUE(settings.All().empty());
+        ASSERT_TRUE(settings.SetInt("level", 2));
+        EXPECT_TRUE(log.Contains("kept aside as " + MainFile().string() + ".corrupt-1"));
+        EXPECT_EQ(fs::is_directory(MainFile().string() + ".corrupt-1"), std::string(kind) == "folder");
+        EXPECT_EQ(Settings(Folder()).GetInt("level"), 2);
+    }
+}
+
+// The first copy on a folder holds it; a second reads the store, says so, and writes
+// nothing, so neither can put old values over the other's.
+TEST_F(SettingsTest, ASecondCopyOnTheFolderIsReadOnlyAndSaysSo) {
+    Settings first(Folder());
+    ASSERT_TRUE(first.SetInt("level_2_score", 900));
+    {
+        LogCapture log;
+        Settings second(Folder());
+        EXPECT_TRUE(second.ReadOnly());
+        EXPECT_TRUE(log.Contains("another copy of the game is using " + Folder()));
+        EXPECT_EQ(second.GetInt("level_2_score"), 900);
+        EXPECT_FALSE(second.SetInt("level_2_score", 10));
+        EXPECT_EQ(second.GetInt("level_2_score"), 10) << "the copy still plays on in memory";
+        EXPECT_FALSE(second.Save());
+    }
+    EXPECT_FALSE(first.ReadOnly());
+    ASSERT_TRUE(first.SetInt("sound", 0));
+    const std::map<std::string, int> expected{{"level_2_score", 900}, {"sound", 0}};
+    EXPECT_EQ(first.All(), expected);
+    Settings later(Folder());
+    EXPECT_TRUE(later.ReadOnly()) << "the first copy still lives";
+    EXPECT_EQ(later.All(), expected);
+}
+
+// Where no lock holds (another program, a file system without locks) a write still keeps
+// every key it did not change itself as the file on disk has it now.
+TEST_F(SettingsTest, AWriteKeepsWhatAnotherCopyStoredMeanwhile) {
+    Settings mine(Folder());
+    ASSERT_TRUE(mine.SetInt("last_comp_level_id", 1));
+    ASSERT_TRUE(mine.SetInt("sound", 1));
+    {
+        const fs::path other = dir / "other";
+        Settings theirs(other.string());
+        ASSERT_TRUE(theirs.SetInt("last_comp_level_id", 2));
+        ASSERT_TRUE(theirs.SetInt("level_2_stars", 3));
+        ASSERT_TRUE(theirs.SetInt("sound", 1));
+        fs::rename(other / "settings.dat", MainFile());
+    }
+    LogCapture log;
+    ASSERT_TRUE(mine.SetInt("sound", 0));
+    const std::map<std::string, int> expected{{"last_comp_level_id", 2}, {"level_2_stars", 3}, {"sound", 0}};
+    EXPECT_EQ(mine.All(), expected);
+    EXPECT_TRUE(log.Contains("changed on disk since it was read"));
+    mine.DeleteKey("level_2_stars");
+    EXPECT_TRUE(mine.Save());
+    EXPECT_EQ(ReadBytes(MainFile()).find("level_2_stars"), std::string::npos);
+}
+
+// A link planted at the temp file's name must never make a write land outside the folder.
+TEST_F(SettingsTest, ALinkAtTheTempNameIsNeverFollowed) {
+    const fs::path victim = dir / "victim.txt";
+    WriteBytes(victim, "not the game's");
+    fs::create_symlink(victim, MainFile().string() + ".tmp");
+    WriteBytes(MainFile().string() + ".bak.tmp", "stale");
+    {
+        Settings settings(Folder());
+        ASSERT_TRUE(settings.SetInt("a", 1));
+        ASSERT_TRUE(settings.SetInt("a", 2));
+    }
+    EXPECT_EQ(ReadBytes(victim), "not the game's");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(MainFile().string() + ".tmp")));
+    EXPECT_EQ(Settings(Folder()).GetInt("a"), 2);
+}
+
+// A store linked to a copy elsewhere (a synced folder) stays a link: the write goes to the
+// link's target, so the copy there is the one kept up to date.
+TEST_F(SettingsTest, AStoreThatIsALinkIsWrittenThrough) {
+    const fs::path synced = dir / "synced";
+    fs::create_directory(synced);
+    {
+        Settings elsewhere(synced.string());
+        ASSERT_TRUE(elsewhere.SetInt("level", 3));
+    }
+    fs::create_directory(dir / "data");
+    fs::create_symlink("../synced/settings.dat", dir / "data" / "settings.dat");
+    {
+        LogCapture log;
+        Settings settings((dir / "data").string());
+        EXPECT_EQ(settings.GetInt("level"), 3);
+        EXPECT_TRUE(log.Contains("is a link; writing through to " + (synced / "settings.dat").string()));
+        ASSERT_TRUE(settings.SetInt("level", 4));
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "data" / "settings.dat"));
+    EXPECT_EQ(Settings(synced.string()).GetInt("level"), 4);
+    EXPECT_EQ(Settings(synced.string()).All(), Settings((dir / "data").string()).All());
+    EXPECT_TRUE(fs::exists(synced / "settings.dat.bak"));
+}
+
+// A link to something that is no store (a device, another program's file, nothing) is
+// never written through, nor is what it names touched: the link itself is replaced.
+TEST_F(SettingsTest, ALinkToAnythingButAStoreIsReplacedNotFollowed) {
+    const fs::path other = dir / "other.conf";
+    for (const fs::path& target : {other, fs::path("/dev/null"), dir / "missing"}) {
+        SCOPED_TRACE(target.string());
+        WriteBytes(other, "another program's file");
+        fs::remove(MainFile());
+        fs::create_symlink(target, MainFile());
+        {
+            LogCapture log;
+            Settings settings(Folder());
+            EXPECT_TRUE(log.Contains("holds no settings store; the link will be kept aside and replaced"));
+            ASSERT_TRUE(settings.SetInt("level", 2));
+        }
+        EXPECT_FALSE(fs::is_symlink(MainFile()));
+        EXPECT_EQ(Settings(Folder()).GetInt("level"), 2);
+        EXPECT_EQ(ReadBytes(other), "another program's file");
+        EXPECT_TRUE(fs::is_character_file("/dev/null"));
+        EXPECT_FALSE(fs::exists(dir / "missing"));
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind("settings.dat.corrupt-", 0) == 0) fs::remove(entry.path());
+    }
 }
 
 // A child stores keys one by one and reports each SetInt that returned; the parent kills it

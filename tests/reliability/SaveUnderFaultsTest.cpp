@@ -208,6 +208,93 @@ TEST(SaveUnderFaults, ACorruptStoreIsKeptAsideAndTheGameStartsAfresh) {
     fs::remove_all(folder, ignored);
 }
 
+// One copy of the game in a child process on `folder`. It reports whether it owns the
+// folder, then waits for "play" (it wins `level`, if any) and for "quit", where it saves
+// as the desktop game does at its end.
+class GameCopy {
+public:
+    GameCopy(const fs::path& folder, int level) {
+        int toChild[2], fromChild[2];
+        if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(toChild[1]);
+            ::close(fromChild[0]);
+            SimSession session(InFolder(folder));
+            const char owner = Settings::Current()->ReadOnly() ? 'r' : 'w';
+            char go = 0;
+            if (::write(fromChild[1], &owner, 1) != 1 || ::read(toChild[0], &go, 1) != 1) ::_exit(3);
+            char won = 'n';
+            SimBot bot(SimBot::Strategy::Greedy, 0.0f);
+            for (int attempt = 0; level > 0 && attempt < 5 && won == 'n'; ++attempt)
+                if (bot.PlayIn(session, level).won) won = 'y';
+            if (::write(fromChild[1], &won, 1) != 1 || ::read(toChild[0], &go, 1) != 1) ::_exit(3);
+            Settings::Current()->Save();
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        out = toChild[1];
+        in = fromChild[0];
+    }
+    // 'w' for the owner of the folder, 'r' for a read-only copy.
+    char Started() { return Answer(); }
+    char Play() { return Tell() ? Answer() : 0; }
+    bool Quit() {
+        int status = 0;
+        return Tell() && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    ~GameCopy() {
+        if (out >= 0) ::close(out);
+        if (in >= 0) ::close(in);
+    }
+
+private:
+    bool Tell() { return ::write(out, "g", 1) == 1; }
+    char Answer() {
+        char c = 0;
+        return ::read(in, &c, 1) == 1 ? c : 0;
+    }
+    pid_t pid = -1;
+    int out = -1, in = -1;
+};
+
+// Two copies of the game on one data folder, side by side, whichever of them plays: the
+// first owns the folder, the second says so and stores nothing, and no value stored before
+// or by the owner is lost when either ends.
+TEST(SaveUnderFaults, TwoCopiesOnOneFolderLoseNothingStored) {
+    for (const bool ownerPlays : {true, false}) {
+        SCOPED_TRACE(ownerPlays ? "the first copy wins level 2" : "the second copy wins level 2");
+        const fs::path folder = MakeScratchFolder();
+        ASSERT_FALSE(folder.empty());
+        {
+            Settings seeded(folder.string());
+            ASSERT_TRUE(seeded.SetInt(Const::PREFS_LAST_COMP_ID, 1));
+            ASSERT_TRUE(seeded.SetInt(Const::LevelScoreKey(1), 1234));
+            ASSERT_TRUE(seeded.SetInt(Const::LevelStarKey(1), 2));
+        }
+        GameCopy first(folder, ownerPlays ? 2 : 0);
+        ASSERT_EQ(first.Started(), 'w');
+        GameCopy second(folder, ownerPlays ? 0 : 2);
+        ASSERT_EQ(second.Started(), 'r');
+        GameCopy& player = ownerPlays ? first : second;
+        GameCopy& idle = ownerPlays ? second : first;
+        ASSERT_EQ(player.Play(), 'y');
+        ASSERT_EQ(idle.Play(), 'n');
+        // The copy that played ends first; the idle one, opened with older values, after it.
+        ASSERT_TRUE(player.Quit());
+        ASSERT_TRUE(idle.Quit());
+
+        const Settings stored(folder.string());
+        EXPECT_EQ(stored.GetInt(Const::LevelScoreKey(1)), 1234);
+        EXPECT_EQ(stored.GetInt(Const::LevelStarKey(1)), 2);
+        EXPECT_EQ(stored.GetInt(Const::PREFS_LAST_COMP_ID), ownerPlays ? 2 : 1);
+        EXPECT_EQ(stored.GetInt(Const::LevelScoreKey(2)) > 0, ownerPlays);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+}
+
 // A child plays level after level and reports each result once the game has stored it; the
 // parent kills it at random moments. No reported value may be missing or lower afterwards
 // (stored results only grow), and the store must always load clean.

@@ -5,6 +5,8 @@
 #include "levels/LevelMoves.h"
 #include "scenes/SharedObjects.h"
 
+#include <limits>
+
 namespace {
 
 const std::string kMapItems = "Canvas/LevelMapScroll/Viewport/LevelMapContainer";
@@ -171,6 +173,30 @@ TEST_F(GameFlowTest, ATimerLevelLostShowsTimeOut) {
     ASSERT_TRUE(Shown(kOverlay));
     EXPECT_EQ(TextOf(std::string(kOverlayBox) + "/LooseTextParent/LooseText"), "Time out");
     EXPECT_FALSE(Shown(std::string(kOverlayBox) + "/NextButton"));
+}
+
+// A screen at rest asks for no frame until something is due, so the desktop and the web
+// page can sleep: the welcome screen and the map until input, the board until its hint.
+TEST_F(GameFlowTest, RestingScreensAskForNoFrameUntilSomethingIsDue) {
+    const auto restsUntil = [&](const char* screen) {
+        for (int i = 0; i < 600 && engine().NeedsNextFrame(); ++i) Frames(1);
+        EXPECT_FALSE(engine().NeedsNextFrame()) << screen;
+        return engine().NextFrameDue() - engine().GameTime();
+    };
+    Open(Const::SCENE_WELCOME);
+    EXPECT_EQ(restsUntil("welcome"), std::numeric_limits<double>::infinity());
+    backend.PressBack();
+    EXPECT_TRUE(engine().NeedsNextFrame()) << "a back key waits for its frame";
+    Frames(1);
+    Click("Canvas/WelcomeScreen/PlayButton");
+    Frames(1);
+    ASSERT_EQ(engine().Scenes().ActiveName(), Const::SCENE_LEVEL_SELECTION);
+    EXPECT_EQ(restsUntil("map"), std::numeric_limits<double>::infinity());
+
+    PlayFromMap(1);
+    const double untilHint = restsUntil("board");
+    EXPECT_GT(untilHint, 0);
+    EXPECT_LE(untilHint, 4.0);
 }
 
 }  // namespace

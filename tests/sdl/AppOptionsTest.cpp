@@ -53,6 +53,8 @@ TEST(AppOptionsTest, RejectsBadCommandLinesNamingTheProblem) {
         {{"--screenshot", "s.png", "--after", "soon"}, "--after"},
         {{"--screenshot", "s.png", "--after", "-1"}, "--after"},
         {{"--record", "x", "--replay", "x"}, "same file"},
+        {{"--replay", "x", "--replay-into-data-dir"}, "--replay-into-data-dir goes with --replay FILE and --data-dir DIR"},
+        {{"--data-dir", "d", "--replay-into-data-dir"}, "--replay-into-data-dir goes with"},
         {{"--seed="}, "--seed needs a whole number"},
         {{"--size=big"}, "--size"},
         {{"--help=yes"}, "--help takes no value"},

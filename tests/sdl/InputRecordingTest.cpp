@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "tidewell-" + name; }
@@ -50,7 +52,22 @@ TEST(InputRecordingTest, BrokenRecordingsAreRefusedWithTheLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "no start line"},
         {"{\"type\":\"press\",\"frame\":1,\"x\":1,\"y\":1}\n", ":1: a pointer event before the start line"},
-        {"{\"type\":\"start\",\"pixels\":[1,2]}\n", ":1: the start line needs"},
+        {"{\"type\":\"start\",\"pixels\":[1,2]}\n", ":1: the start line: \"seed\" must be"},
+        // Damaged fields: each is refused with its line and name, never thrown.
+        {"{\"type\":\"start\",\"seed\":4294967296,\"pixels\":[1,2]}\n", ":1: the start line: \"seed\" must be"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[16000,16000]}\n", ":1: the start line: \"pixels\" must be"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2],\"current_level_id\":\"2\"}\n",
+         ":1: the start line: \"current_level_id\" must be a whole number"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2],\"levels\":5}\n", ":1: the start line: \"levels\" must be text"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2],\"settings\":{\"a\":\"x\"}}\n", "\"settings.a\" must be"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2],\"settings\":{\"a\":4294967296}}\n", "\"settings.a\" must be"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2]}\n{\"type\":\"scroll\",\"frame\":1,\"x\":1,\"y\":1,\"steps\":\"x\"}\n",
+         ":2: \"steps\" must be a number"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2]}\n{\"type\":\"end\",\"frame\":1000000000000}\n",
+         ":2: the end line: \"frame\" must be"},
+        {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2]}\n{\"type\":\"move\",\"frame\":1,\"x\":" +
+             std::string(70000, '[') + "}\n",
+         ":2: nested deeper than 64 levels"},
         {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2]}\nnot json\n", ":2: not a recording line"},
         {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2]}\n{\"type\":\"move\",\"frame\":1}\n", ":2: a pointer event needs"},
         {"{\"type\":\"start\",\"seed\":1,\"pixels\":[1,2]}\n{\"type\":\"move\",\"frame\":5,\"x\":1,\"y\":1}\n"
@@ -71,6 +88,15 @@ TEST(InputRecordingTest, BrokenRecordingsAreRefusedWithTheLine) {
     std::string error;
     EXPECT_FALSE(InputRecording::Load(TempPath("missing.jsonl"), session, error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
+    // A folder or a FIFO is no recording; neither may hang or pass as an empty one.
+    EXPECT_FALSE(InputRecording::Load(::testing::TempDir(), session, error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+    const std::string fifo = TempPath("fifo.jsonl");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(InputRecording::Load(fifo, session, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    std::remove(fifo.c_str());
     std::remove(path.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -68,7 +69,8 @@ protected:
         surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        folder = std::filesystem::path(::testing::TempDir()) / "tidewell-art";
+        // One folder per process: ctest runs the cases of this fixture side by side.
+        folder = std::filesystem::path(::testing::TempDir()) / ("tidewell-art-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "dot.svg")
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
@@ -79,6 +81,8 @@ protected:
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
         SDL_Quit();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
 
     static int Width(SDL_Texture* t) {

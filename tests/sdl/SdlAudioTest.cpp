@@ -59,6 +59,11 @@ TEST_F(SdlAudioTest, UnknownClipsPlayAStandInAndMusicSwitchesTrack) {
     EXPECT_EQ(audio.MusicName(), "music_play_1");
     audio.PlayMusic({"music_play_2", 16}, true, 0.8f);
     EXPECT_EQ(audio.MusicName(), "music_play_2");
+    audio.WaitForClips();  // music is made when first asked for
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    // The track left is let go and made again when it comes back.
+    audio.PlayMusic({"music_play_1", 16}, true, 0.8f);
+    audio.WaitForClips();
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 

@@ -176,6 +176,7 @@ SdlFrame Pictures(const std::vector<PixelRect>& places) {
     f.height = kH;
     for (const PixelRect& p : places) {
         SdlDrawCommand c;
+        c.identity = f.commands.size() + 1;
         c.sprite = "piece_blue_1";
         c.x = static_cast<float>(p.x), c.y = static_cast<float>(p.y);
         c.w = static_cast<float>(p.w), c.h = static_cast<float>(p.h);
@@ -183,6 +184,7 @@ SdlFrame Pictures(const std::vector<PixelRect>& places) {
     }
     SdlDrawCommand label;
     label.kind = SdlDrawCommand::Kind::Label;
+    label.identity = 1000;
     label.text = "Score 10";
     label.x = 10, label.y = 10, label.w = 200, label.h = 40;
     f.commands.push_back(label);
@@ -218,8 +220,8 @@ TEST(SdlFrameChanges, OnlyTheAreasOfChangedPicturesAreDrawnAgain) {
 TEST(SdlFrameChanges, WholeFrameWhenAPartialDrawCouldBeWrongOrDearer) {
     const SdlFrame before = Pictures({{100, 100, 50, 50}, {0, 0, kW, kH / 2}});
     const std::vector<std::pair<const char*, std::function<void(SdlFrame&)>>> cases = {
-        {"a label changed", [](SdlFrame& f) { f.commands.back().text = "Score 20"; }},
-        {"a picture more", [](SdlFrame& f) { f.commands.push_back(f.commands.front()); }},
+        {"a command nobody owns", [](SdlFrame& f) { f.commands.front().identity = 0; }},
+        {"one owner twice", [](SdlFrame& f) { f.commands.push_back(f.commands.front()); }},
         {"a new screen size", [](SdlFrame& f) { f.height = 1000; }},
         {"most of the screen", [](SdlFrame& f) { f.commands[1].h = kH * 0.9f; }},
     };
@@ -228,6 +230,47 @@ TEST(SdlFrameChanges, WholeFrameWhenAPartialDrawCouldBeWrongOrDearer) {
         change(after);
         EXPECT_FALSE(after.ChangedSince(before)) << what;
     }
+}
+
+TEST(SdlFrameChanges, PiecesThatComeOrGoAndChangedLabelsDirtyOnlyTheirOwnPlaces) {
+    const SdlFrame before = Pictures({{100, 100, 50, 50}, {300, 300, 50, 50}, {300, 600, 50, 50}});
+    const PixelRect far{100, 100, 50, 50};
+    const auto onlyAround = [&](const SdlFrame& after, PixelRect place, const char* what) {
+        const auto areas = after.ChangedSince(before);
+        ASSERT_TRUE(areas) << what;
+        ASSERT_FALSE(areas->empty()) << what;
+        for (const PixelRect& a : *areas) {
+            EXPECT_TRUE(a.Overlaps(place)) << what;
+            EXPECT_FALSE(a.Overlaps(far)) << what;
+        }
+    };
+    SdlFrame gone = before;
+    gone.commands.erase(gone.commands.begin() + 1);
+    onlyAround(gone, {300, 300, 50, 50}, "a piece vanished");
+
+    SdlFrame more = before;
+    SdlDrawCommand fresh = before.commands[2];
+    fresh.identity = 77;
+    fresh.y = 500;
+    more.commands.insert(more.commands.begin() + 2, fresh);
+    onlyAround(more, {300, 500, 50, 50}, "a piece appeared");
+
+    SdlFrame scored = before;
+    scored.commands.back().text = "Score 20";
+    const auto label = scored.ChangedSince(before);
+    ASSERT_TRUE(label);
+    ASSERT_EQ(label->size(), 1u);
+    EXPECT_EQ((*label)[0], SdlFrame::Bounds(scored.commands.back()).Intersection({0, 0, kW, kH}));
+
+    // Two overlapping pieces change places in the drawing order: where they overlap
+    // must be drawn again, though neither moved.
+    SdlFrame stacked = Pictures({{300, 300, 50, 50}, {320, 320, 50, 50}});
+    SdlFrame swapped = stacked;
+    std::swap(swapped.commands[0], swapped.commands[1]);
+    const auto order = swapped.ChangedSince(stacked);
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->size(), 1u);
+    EXPECT_TRUE((*order)[0].Overlaps({320, 320, 30, 30}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "board/Grid.h"
 #include "platform/core/InputRecording.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimCellCode.h"
 #include "tools/sim/SimCli.h"
@@ -62,12 +64,17 @@ TEST(SimScriptReader, ReadsEachCommandAndNamesWhatIsWrong) {
         {R"({"do":"swap","from":[0],"to":[1,1]})", false, "[x, y]"},
         {R"({"do":"set","cells":[{"x":0,"piece":"NORMAL"}]})", false, "\"y\""},
         {R"({"do":"click"})", false, "button"},
+        // Past 32 bits a cell must be refused, not wrapped onto x = 2.
+        {R"({"do":"set","cells":[{"x":4294967298,"y":0,"piece":"NORMAL"}]})", false, "integers"},
+        {R"({"do":"swap","from":[0,-4294967296],"to":[1,1]})", false, "[x, y]"},
     };
     for (const Case& c : cases) {
         SimScriptReader::Result r = SimScriptReader::Parse(c.line);
         EXPECT_EQ(r.command.has_value(), c.ok) << c.line;
         EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.line << " -> " << r.error;
     }
+    const SimScriptReader::Result deep = SimScriptReader::Parse(std::string(100000, '['));
+    EXPECT_NE(deep.error.find("nested deeper than 64 levels"), std::string::npos) << deep.error;
     EXPECT_FALSE(SimScriptReader::Parse("   ").command);
     EXPECT_TRUE(SimScriptReader::Parse("   ").error.empty());
 }
@@ -115,6 +122,26 @@ TEST(SimPlay, ScriptDrivesTheRealGameAndReportsBadLines) {
     EXPECT_NE(states[2]["remaining"], states[0]["remaining"]);
     EXPECT_NE(std::find(states[2]["sounds"].begin(), states[2]["sounds"].end(), "BubbleSwipe"), states[2]["sounds"].end());
     EXPECT_EQ(states[2]["settings"]["current_level_id"], 1);
+}
+
+// A set the level could never hold is refused with its reason; the board stays as it was.
+TEST(SimPlay, SetRefusesWaterAndColoursTheLevelCannotHave) {
+    const std::string script =
+        "{\"do\":\"settle\"}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Blue:-5\"}]}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Blue:99999\"}]}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"NORMAL:Purple:20\"}]}\n"
+        "{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"RAINBOW:Any:100\"}]}\n"
+        "{\"do\":\"state\"}\n";
+    CliRun run = RunCli({"play", "--level", "1"}, script);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.err.find("line 2: water level -5 is outside 0 to 100"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 3: water level 99999 is outside 0 to 100"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 4: colour Purple is not on this level (it deals 3 colours)"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("line 5"), std::string::npos) << run.err;
+    const std::vector<json> states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["board"][0][0], "RAINBOW:Any:100");
 }
 
 TEST(SimPlay, NavigatesFromTheWelcomeScreenIntoALevel) {
@@ -190,6 +217,9 @@ TEST(SimCli, ABadCommandLineNamesItsProblemOnStderrAndExits2) {
         {{"play", "--level", "77"}, "no level \"77\" in the catalogue"},
         {{"play", "--scene", "Nowhere"}, "no scene named \"Nowhere\""},
         {{"play", "--script", "/nonexistent/script.jsonl"}, "cannot open script"},
+        {{"play", "--script", "/tmp"}, "cannot open script: /tmp: is a folder"},
+        {{"--data-dir", "/dev/null", "play"}, "--data-dir /dev/null is not a folder"},
+        {{"bot", "--level", "1", "--games", "1", "--think", "1e9"}, "--think needs a number of seconds from 0 to 60"},
         {{"replay"}, "replay needs the recorded FILE"},
     };
     for (const auto& c : cases) {
@@ -281,10 +311,71 @@ TEST(SimReplay, PlaysARecordedSessionBackTheSameWayEveryTime) {
         EXPECT_NE(run.err.find(catalogue), std::string::npos) << run.err;
     }
 
-    std::ofstream(path) << "{\"type\":\"start\"}\n";
-    CliRun broken = RunCli({"replay", path});
-    EXPECT_EQ(broken.code, 1);
-    EXPECT_NE(broken.err.find("session.jsonl:1"), std::string::npos) << broken.err;
+    // A damaged recording is refused with its line, never thrown out of the reader.
+    for (const char* start : {"{\"type\":\"start\"}", "{\"type\":\"start\",\"seed\":1,\"pixels\":[0,0],\"current_level_id\":\"2\"}",
+                              "{\"type\":\"start\",\"seed\":1,\"pixels\":[0,0],\"levels\":3}"}) {
+        std::ofstream(path) << start << "\n";
+        CliRun broken = RunCli({"replay", path});
+        EXPECT_EQ(broken.code, 1) << start;
+        EXPECT_NE(broken.err.find("session.jsonl:1: the start line"), std::string::npos) << broken.err;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A replay starts from the recording's settings: a player's folder given with --data-dir
+// is left alone unless the flag asks for it in so many words, and both say so.
+TEST(SimReplay, WritesIntoTheDataFolderOnlyWhenTheFlagSaysSo) {
+    const auto folder = std::filesystem::temp_directory_path() / "tidewell-sim-replay-folder";
+    std::filesystem::remove_all(folder);
+    const std::string data = (folder / "data").string();
+    const std::string path = (folder / "old.jsonl").string();
+    std::filesystem::create_directories(data);
+    {
+        Settings player(data);
+        ASSERT_TRUE(player.SetInt("last_comp_level_id", 9));
+        RecordedSession start;
+        start.settings = {{"last_comp_level_id", 1}};
+        InputRecording recording;
+        ASSERT_TRUE(recording.Open(path, start, "test"));
+        recording.Close(3);
+    }
+    CliRun run = RunCli({"--data-dir", data, "replay", path});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("the replay plays in a temporary folder; " + data + " is left as it is"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Settings(data).GetInt("last_comp_level_id"), 9);
+
+    run = RunCli({"--data-dir", data, "replay", path, "--replay-into-data-dir"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("the replay stores the recording's settings in " + data), std::string::npos) << run.err;
+    EXPECT_EQ(Settings(data).GetInt("last_comp_level_id"), 1);
+    std::filesystem::remove_all(folder);
+}
+
+// A game that logs every frame between two state lines keeps only the first lines.
+TEST(SimSession, LogLinesBetweenStateLinesAreCapped) {
+    SimSession session(SimSession::Options{});
+    for (std::size_t i = 0; i < SimSession::kMaxLogLines + 500; ++i) Log::Warning("line " + std::to_string(i));
+    const json log = session.State()["log"];
+    ASSERT_EQ(log.size(), SimSession::kMaxLogLines + 1);
+    EXPECT_EQ(log.back(), "... and 500 more log lines, left out");
+    Log::Warning("after");
+    EXPECT_EQ(session.State()["log"].get<std::vector<std::string>>(), std::vector<std::string>{"after"});
+}
+
+// Stored keys may hold any bytes; the state line escapes what JSON cannot carry.
+TEST(SimCli, AStoredKeyThatIsNotUtf8IsEscapedInTheStateLine) {
+    const auto folder = std::filesystem::temp_directory_path() / "tidewell-sim-odd-key";
+    std::filesystem::remove_all(folder);
+    {
+        Settings store(folder.string());
+        ASSERT_TRUE(store.SetInt("bad\xff\x1b[31m", 4));
+    }
+    const CliRun run = RunCli({"--data-dir", folder.string(), "play"}, "{\"do\":\"state\"}\n");
+    EXPECT_EQ(run.code, 0) << run.err;
+    const std::vector<json> lines = StateLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0]["settings"]["bad\\xff\\x1b[31m"], 4) << run.out;
     std::filesystem::remove_all(folder);
 }
 

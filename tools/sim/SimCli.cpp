@@ -1,6 +1,7 @@
 #include "tools/sim/SimCli.h"
 
 #include "model/LevelDatabase.h"
+#include "platform/core/TextFile.h"
 #include "tools/sim/SimBot.h"
 #include "tools/sim/SimReplay.h"
 #include "tools/sim/SimScriptReader.h"
@@ -10,6 +11,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -31,7 +33,8 @@ constexpr const char* kUsage =
     "                                           run commands, one JSON object per line\n"
     "  bot --level N|all --games G [--strategy random|greedy] [--think SECONDS] [--json]\n"
     "                                           play levels and report how they went\n"
-    "  replay FILE                              play back a recorded desktop session\n"
+    "  replay FILE [--replay-into-data-dir]     play back a recorded desktop session (in a\n"
+    "                                           temporary folder unless the flag says --data-dir)\n"
     "  --help, --version                        print this help or the version and quit\n"
     "See docs/SIMULATOR.md.\n";
 
@@ -56,10 +59,13 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The bot thinks at most this long before a move; more would stall a game for nothing.
+constexpr float kMaxThinkSeconds = 60;
+
 bool ParseSeconds(const std::string& text, float& out) {
     std::istringstream stream(text);
     stream >> out;
-    return stream && stream.eof() && std::isfinite(out) && out >= 0;
+    return stream && stream.eof() && std::isfinite(out) && out >= 0 && out <= kMaxThinkSeconds;
 }
 
 // A wrong command line: one line naming the problem, one pointing at the help.
@@ -81,7 +87,7 @@ const std::vector<CommandShape>& Commands() {
         {"validate", {}, {}, 0},
         {"play", {"--level", "--scene", "--script"}, {}, 0},
         {"bot", {"--level", "--games", "--strategy", "--think"}, {"--json"}, 0},
-        {"replay", {}, {}, 1},
+        {"replay", {}, {"--replay-into-data-dir"}, 1},
     };
     return commands;
 }
@@ -210,11 +216,12 @@ int Play(const Arguments& a, std::istream& in, std::ostream& out, std::ostream& 
         if (!db.Find(level)) return CommandLineError(err, "no level \"" + std::to_string(level) + "\" in the catalogue");
         session.OpenLevel(level);
     }
-    std::ifstream file;
+    std::istringstream file;
     std::istream* script = &in;
     if (auto it = a.options.find("--script"); it != a.options.end()) {
-        file.open(it->second);
-        if (!file) return CommandLineError(err, "cannot open script \"" + it->second + "\"");
+        std::string text, error;
+        if (!TextFile::Read(it->second, text, error)) return CommandLineError(err, "cannot open script: " + error);
+        file.str(std::move(text));
         script = &file;
     }
     std::string line;
@@ -278,7 +285,7 @@ int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
     }
     float think = 1.5f;
     if (auto it = a.options.find("--think"); it != a.options.end() && !ParseSeconds(it->second, think))
-        return CommandLineError(err, "--think needs a number of seconds, not \"" + it->second + "\"");
+        return CommandLineError(err, "--think needs a number of seconds from 0 to 60, not \"" + it->second + "\"");
     std::vector<int> levels;
     auto levelOption = a.options.find("--level");
     if (levelOption == a.options.end()) return CommandLineError(err, "bot needs --level N or --level all");
@@ -323,9 +330,18 @@ int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
 
 int Replay(const Arguments& a, std::ostream& out, std::ostream& err) {
     if (a.positional.empty()) return CommandLineError(err, "replay needs the recorded FILE");
+    // A replay stores the recording's settings: never into a player's folder unless asked.
+    SimSession::Options options = a.session;
+    if (!options.dataDir.empty() && a.HasFlag("--replay-into-data-dir")) {
+        err << "tidewell-sim: the replay stores the recording's settings in " << options.dataDir << "\n";
+    } else if (!options.dataDir.empty()) {
+        err << "tidewell-sim: the replay plays in a temporary folder; " << options.dataDir
+            << " is left as it is (--replay-into-data-dir plays it there)\n";
+        options.dataDir.clear();
+    }
     // The catalogue is checked by the replay itself: the recording names the one it played.
     std::string error;
-    std::optional<nlohmann::ordered_json> state = SimReplay::Run(a.positional[0], a.session, error);
+    std::optional<nlohmann::ordered_json> state = SimReplay::Run(a.positional[0], options, error);
     if (!state) {
         err << "tidewell-sim: " << error << "\n";
         return 1;
@@ -350,6 +366,9 @@ int SimCli::Run(const std::vector<std::string>& args, std::istream& in, std::ost
     std::string problem;
     std::optional<Arguments> a = Parse(args, problem);
     if (!a) return CommandLineError(err, problem);
+    if (const std::string& dir = a->session.dataDir; !dir.empty() && std::filesystem::exists(dir) &&
+                                                    !std::filesystem::is_directory(dir))
+        return CommandLineError(err, "--data-dir " + dir + " is not a folder");
     if (a->command == "validate") return Validate(*a, out, err);
     if (a->command == "play") return Play(*a, in, out, err);
     if (a->command == "bot") return Bot(*a, out, err);

@@ -1,18 +1,28 @@
 #include "tools/sim/SimScriptReader.h"
 
+#include "platform/core/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 using json = nlohmann::json;
 
-bool ReadCell(const json& value, int& x, int& y) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() || !value[1].is_number_integer())
+// A whole number that fits an int: a larger one must not wrap onto a real cell.
+bool ReadInt(const json& value, int& out) {
+    if (!value.is_number_integer()) return false;
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > INT_MAX
+                                   : value.get<std::int64_t>() < INT_MIN || value.get<std::int64_t>() > INT_MAX)
         return false;
-    x = value[0].get<int>();
-    y = value[1].get<int>();
+    out = value.get<int>();
     return true;
+}
+
+bool ReadCell(const json& value, int& x, int& y) {
+    return value.is_array() && value.size() == 2 && ReadInt(value[0], x) && ReadInt(value[1], y);
 }
 
 SimScriptReader::Result Fail(std::string why) { return {std::nullopt, std::move(why)}; }
@@ -58,10 +68,11 @@ SimScriptReader::Result ParseObject(const json& object) {
             auto x = cell.find("x");
             auto y = cell.find("y");
             auto piece = cell.find("piece");
-            if (x == cell.end() || y == cell.end() || piece == cell.end() || !x->is_number_integer() ||
-                !y->is_number_integer() || !piece->is_string())
+            int cellX = 0, cellY = 0;
+            if (x == cell.end() || y == cell.end() || piece == cell.end() || !ReadInt(*x, cellX) ||
+                !ReadInt(*y, cellY) || !piece->is_string())
                 return Fail("each entry of \"cells\" needs integers \"x\", \"y\" and a text \"piece\"");
-            c.cells.push_back({x->get<int>(), y->get<int>(), piece->get<std::string>()});
+            c.cells.push_back({cellX, cellY, piece->get<std::string>()});
         }
     } else if (name == "click") {
         c.kind = SimCommand::Kind::Click;
@@ -77,6 +88,7 @@ SimScriptReader::Result ParseObject(const json& object) {
 
 SimScriptReader::Result SimScriptReader::Parse(const std::string& line) {
     if (line.find_first_not_of(" \t\r\n") == std::string::npos) return {std::nullopt, ""};
+    if (const std::string tooDeep = JsonNesting::Check(line); !tooDeep.empty()) return Fail("nested deeper than " + std::to_string(JsonNesting::kMaxDepth) + " levels");
     json parsed = json::parse(line, nullptr, false);
     if (parsed.is_discarded()) return Fail("not valid JSON");
     return ParseObject(parsed);

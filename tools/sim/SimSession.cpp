@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/Settings.h"
 #include "scenes/SceneList.h"
 #include "tools/sim/SimCellCode.h"
@@ -27,7 +28,11 @@ using ordered_json = nlohmann::ordered_json;
 
 SimSession::SimSession(const Options& options) {
     if (!options.levelsFile.empty()) AssetPaths::SetLevelCatalogue(options.levelsFile);
-    Log::SetSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
+    Log::SetSink([this](LogLevel, const std::string& line) {
+        // A board that logs every frame must not fill the memory before the next state line.
+        if (logLines.size() < kMaxLogLines) logLines.push_back(PrintableText::Escape(line));
+        else ++logLinesLeftOut;
+    });
     backend = std::make_unique<HeadlessBackend>(options.screenWidth, options.screenHeight);
     if (!options.dataDir.empty()) {
         ownSettings = std::make_unique<Settings>(options.dataDir);
@@ -172,6 +177,18 @@ bool SimSession::Set(const std::vector<SimCellSetting>& cells, std::string& erro
             return false;
         }
         if (!SimCellCode::Parse(cells[i].piece, codes[i], error)) return false;
+        const SimCellCode& code = codes[i];
+        if (!code.hasColor) continue;
+        if (code.waterLevel < 0 || code.waterLevel > kMaxWater) {
+            error = "water level " + std::to_string(code.waterLevel) + " is outside 0 to " + std::to_string(kMaxWater);
+            return false;
+        }
+        // The level deals its first colorCount colours; a rainbow's Any goes anywhere.
+        if (code.color != ColorType::Any && static_cast<int>(code.color) >= grid->colorCount) {
+            error = "colour " + ToString(code.color) + " is not on this level (it deals " + std::to_string(grid->colorCount) +
+                    " colours)";
+            return false;
+        }
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const SimCellCode& code = codes[i];
@@ -229,9 +246,12 @@ std::vector<std::string> SimSession::TakeSounds() {
 ordered_json SimSession::State() {
     ordered_json state =
         SimStateLine::Describe(backend->GetEngine(), Board(), Goal(), Hud(), !lastSettleFailed && IsSettled());
+    if (logLinesLeftOut > 0)
+        logLines.push_back("... and " + std::to_string(logLinesLeftOut) + " more log lines, left out");
     state["log"] = logLines;
     state["sounds"] = TakeSounds();
     logLines.clear();
+    logLinesLeftOut = 0;
     lastSettleFailed = false;
     return state;
 }

@@ -33,6 +33,10 @@ public:
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
     static constexpr int kSettleLimitFrames = 600 * 60;
+    // A piece pops when its water reaches this.
+    static constexpr int kMaxWater = 100;
+    // Log lines kept between two state lines; the rest are only counted.
+    static constexpr std::size_t kMaxLogLines = 1000;
 
     explicit SimSession(const Options& options);
     ~SimSession();
@@ -84,6 +88,7 @@ private:
     mutable int lookupScene = -2;
     std::unique_ptr<Settings> ownSettings;
     std::vector<std::string> logLines;
+    std::size_t logLinesLeftOut = 0;
     std::size_t soundCursor = 0;
     bool lastSettleFailed = false;
 };

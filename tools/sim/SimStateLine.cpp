@@ -16,6 +16,7 @@
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Image.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/ScrollRect.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Text.h"
@@ -174,7 +175,8 @@ ordered_json SimStateLine::Describe(Engine& engine, Grid* grid, Level* goal, HUD
     if (!map.is_null()) state["scroll"] = map["scroll"];
     state["pause"] = PauseOpen();
     ordered_json settings = ordered_json::object();
-    for (const auto& [key, value] : Settings::Current()->All()) settings[key] = value;
+    // Keys may hold any bytes; JSON holds only UTF-8.
+    for (const auto& [key, value] : Settings::Current()->All()) settings[PrintableText::Escape(key)] = value;
     state["settings"] = settings;
     return state;
 }
