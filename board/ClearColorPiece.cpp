@@ -12,5 +12,6 @@ void ClearColorPiece::Clear() {
         Log::Warning("rainbow piece '" + Object().name + "' has no board; no colour is cleared");
         return;
     }
+    if (BoardFeedback* feedback = grid->feedback.Get()) feedback->RainbowFired(GetTransform().Position());
     grid->ClearColor(piece.Get(), color, type);
 }

@@ -29,6 +29,7 @@ void ClearLinePiece::Clear() {
     // A clearer flying to its glass still fires its line.
     ClearablePiece::Clear();
     if (anim) Engine::Get().Instantiate(anim, GetTransform().Position(), isRow ? 90.0f : 0.0f);
+    if (Grid* grid = OwningGrid(); grid && grid->feedback) grid->feedback->LineFired(GetTransform().Position(), isRow);
     FireLine();
     if (Audio* audio = Audio::Instance()) audio->LineBomb();
 }

@@ -32,6 +32,7 @@ void ClearablePiece::Clear() {
     BoardGoal* level = OwningLevel();
     if (level) level->OnPieceCleared(piece.Get());
     isBeingCleared = true;
+    if (Grid* grid = OwningGrid(); grid && grid->feedback) grid->feedback->PieceCleared(piece.Get());
     if (TryFlyToGlass(level)) return;
     StartSequence(ClearCoroutine());
     ShowClearEffects();
@@ -53,6 +54,7 @@ bool ClearablePiece::TryFlyToGlass(BoardGoal* level) {
         return false;
     }
     const Vector3 target = camera->ScreenToWorldPoint(*glass);
+    if (Grid* grid = OwningGrid(); grid && grid->feedback) grid->feedback->FlyingToGlass(c, Object());
     movable->MoveToGlass(target, kGlassFlightTime);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardFeedback.h"
 #include "board/BoardGoal.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
@@ -40,6 +41,8 @@ public:
     int colorCount = 5;
     // The level's goal: hears of moves, clears and the settled board.
     Ref<BoardGoal> level;
+    // Sounds and effects of play; play is the same without one.
+    Ref<BoardFeedback> feedback;
 
     // Scene settings.
     std::vector<PiecePrefab> piecePrefabs;

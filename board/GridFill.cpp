@@ -29,6 +29,7 @@ Sequence Grid::Fill() {
             co_await Wait(wait);
         }
         needsRefill = ClearAllValidMatches();
+        if (BoardFeedback* f = feedback.Get(); f && needsRefill) f->CascadeStep(rounds + 1);
         if (needsRefill && ++rounds >= kMaxCascadeRounds) {
             needsRefill = false;
             GiveUp("the fill made matches " + std::to_string(kMaxCascadeRounds) + " rounds in a row");

@@ -107,6 +107,7 @@ void Grid::ResolveMatch(const PieceList& match) {
     for (GamePiece* q : match)
         if (q == pressedPiece.Get() || q == enteredPiece.Get()) target = q;
 
+    if (BoardFeedback* f = feedback.Get()) f->Merged(target, match);
     const int tx = target->X();
     const int ty = target->Y();
     ColorPiece* targetColour = target->ColorComponent();
@@ -128,6 +129,7 @@ void Grid::ResolveMatch(const PieceList& match) {
     else
         DestroyPieceObject(target);
     GamePiece* special = SpawnNewPiece(tx, ty, kind);
+    if (BoardFeedback* f = feedback.Get()) f->SpecialMade(special);
     ColorPiece* specialColour = special->ColorComponent();
     if (!specialColour) return;
     if (kind == PieceType::RAINBOW) {

@@ -91,6 +91,7 @@ Sequence Grid::SwapPieces(Ref<GamePiece> piece1, Ref<GamePiece> piece2) {
         refusedSwapOut = true;
         pressedPiece.Reset();
         enteredPiece.Reset();
+        if (BoardFeedback* f = feedback.Get()) f->SwapRefused(p1, p2);
     }
     GlideIntoEachOther(p1, p2);
     co_await Wait(wait);

@@ -1,8 +1,10 @@
 #include "board/MovablePiece.h"
 
+#include "board/BoardFeedback.h"
 #include "board/GamePiece.h"
 #include "board/Grid.h"
 #include "board/ClearablePiece.h"
+#include "board/PiecePicture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,6 +18,10 @@ Vector3 Lerp(Vector3 a, Vector3 b, float f) { return {Lerp(a.x, b.x, f), Lerp(a.
 }  // namespace
 
 void MovablePiece::Awake() { piece = Ref<GamePiece>(Object().GetComponent<GamePiece>()); }
+
+void MovablePiece::PictureGlides() {
+    if (auto* picture = Object().GetComponent<PiecePicture>()) picture->Cancel();
+}
 
 void MovablePiece::StopRecordedGlide() {
     if (!moveCoroutine.Empty()) moveCoroutine.Stop();
@@ -44,6 +50,7 @@ void MovablePiece::Move(int newX, int newY, float time) {
     StopRecordedGlide();
     // The cell changes at the start of the glide, before any frame has passed.
     SetCell(newX, newY);
+    PictureGlides();
     moveCoroutine = StartSequence(MoveCoroutine(CellPosition(newX, newY), time, false));
 }
 
@@ -55,6 +62,9 @@ void MovablePiece::MoveDestory(int newX, int newY, float time) {
 
 void MovablePiece::MoveSeashell(Vector3 endPos, float time) {
     StopRecordedGlide();
+    GamePiece* p = piece.Get();
+    Grid* grid = p ? p->GridRef() : nullptr;
+    if (BoardFeedback* feedback = grid ? grid->feedback.Get() : nullptr) feedback->SeashellLeft(GetTransform().Position());
     StartSequence(MoveSeashellCoroutine(endPos, time));
 }
 
@@ -78,7 +88,10 @@ Sequence MovablePiece::MoveCoroutine(Vector3 end, float time, bool clearAtEnd) {
         }
     }
     tr.SetPosition(end);
-    if (!clearAtEnd) co_return;
+    if (!clearAtEnd) {
+        if (auto* picture = Object().GetComponent<PiecePicture>()) picture->Land();
+        co_return;
+    }
     GamePiece* p = piece.Get();
     ClearablePiece* clearable = p ? p->ClearableComponent() : nullptr;
     if (clearable) {

@@ -32,6 +32,7 @@ public:
 
 private:
     void StopRecordedGlide();
+    void PictureGlides();
     void SetCell(int newX, int newY);
     Vector3 CellPosition(int x, int y) const;
     Sequence MoveCoroutine(Vector3 end, float time, bool clearAtEnd);

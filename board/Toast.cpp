@@ -1,5 +1,6 @@
 #include "board/Toast.h"
 
+#include "board/OutlinedText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
@@ -22,6 +23,7 @@ void Toast::Start() {
     targetScale = baseScale * 0.9f;
     targetPositino = t.localPosition + Vector3(0, 1, 0);
     Engine::Get().Destroy(GetGameObject(), kLifetime);
+    if (text) OutlinedText::SetText(Object(), text->text);
 }
 
 void Toast::Update() {
@@ -29,4 +31,10 @@ void Toast::Update() {
     Transform& transform = GetTransform();
     transform.localPosition = Vector3::Lerp(transform.localPosition, targetPositino, t);
     transform.localScale = Vector3::Lerp(transform.localScale, targetScale, t);
+    // Holds for the first half of its life, then fades out by its end.
+    age += Time::DeltaTime();
+    const float fade = std::clamp(2.0f - 2.0f * age / kLifetime, 0.0f, 1.0f);
+    if (text) text->color.a = fade;
+    for (Transform* child : transform.Children())
+        if (auto* rim = child->GetGameObject()->GetComponent<TextMesh>()) rim->color.a = fade;
 }

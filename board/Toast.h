@@ -19,4 +19,5 @@ private:
     Vector3 targetPositino;
     Vector3 targetScale;
     Vector3 baseScale;
+    float age = 0;
 };

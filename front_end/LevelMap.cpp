@@ -3,6 +3,7 @@
 #include "model/Audio.h"
 #include "model/Const.h"
 #include "model/Palette.h"
+#include "front_end/GentleSway.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
 #include "model/Prefs.h"
@@ -45,6 +46,7 @@ void LevelMap::PublishLevel() {
             if (item->levelNumber) item->levelNumber->text = std::to_string(record.levelId);
             const bool unlocked = record.levelId == lastCompLevelId + 1 || record.levelId <= lastCompLevelId;
             if (unlocked) {
+                if (record.levelId == lastCompLevelId + 1) BeckonNextLevel(*item);
                 if (item->button) {
                     // The map holds the catalogue, so the record stays where it is while
                     // the map lives.
@@ -96,6 +98,14 @@ void LevelMap::ScrollToLevel(int levelId) {
 void LevelMap::BackClick() {
     Audio::ClickIfPresent();
     Engine::Get().Scenes().LoadScene(Const::SCENE_WELCOME);
+}
+
+void LevelMap::BeckonNextLevel(LevelMapItem& item) {
+    GameObject* badge = item.image ? item.image->GetGameObject() : nullptr;
+    if (!badge) return;
+    auto* sway = badge->AddComponent<GentleSway>();
+    sway->period = 1.4f;
+    sway->swell = 0.07f;
 }
 
 void LevelMap::LevelButtonClick(const LevelModel& level) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class GameObject;
+class LevelMapItem;
 class LevelSelectionDialog;
 class ScrollRect;
 class RectTransform;
@@ -40,6 +41,8 @@ public:
 
 private:
     void PublishLevel();
+    // The level to play next breathes, so the eye finds it.
+    void BeckonNextLevel(LevelMapItem& item);
     void LevelButtonClick(const LevelModel& level);
 
     std::vector<Ref<RectTransform>> items;  // in catalogue order

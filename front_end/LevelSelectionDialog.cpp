@@ -1,5 +1,6 @@
 #include "front_end/LevelSelectionDialog.h"
 
+#include "model/LevelGoalText.h"
 #include "model/Audio.h"
 #include "model/Const.h"
 #include "model/Palette.h"
@@ -77,11 +78,17 @@ void LevelSelectionDialog::BindiDialog(int id) {
             break;  // unknown kinds keep the description as it was
         }
     }
+    ShowGoalLines(*record);
     const int best = Prefs::LevelBestScore(record->levelId);
     const int starCount = Prefs::LevelStars(record->levelId);
     if (yourbestText) yourbestText->text = Fill("Your best : {0}", 0, best);
     for (std::size_t i = 0; i < stars.size(); ++i)
         if (stars[i]) stars[i]->color = static_cast<int>(i) < starCount ? Palette::kStarEarned : Color::White();
+}
+
+void LevelSelectionDialog::ShowGoalLines(const LevelModel& record) {
+    if (goalText) goalText->text = LevelGoalText::DialogGoal(record);
+    if (tipText) tipText->text = levelDatabase ? LevelGoalText::Tip(record, *levelDatabase) : std::string();
 }
 
 void LevelSelectionDialog::PlayClick() {

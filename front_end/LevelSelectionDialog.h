@@ -19,6 +19,10 @@ public:
     Ref<Text> targetText;
     Ref<Text> yourbestText;
     Ref<Text> targetDescriptionText;
+    // Beside the texts above: the goal in the level's own terms and, on the first
+    // level of a goal kind, a tip.
+    Ref<Text> goalText;
+    Ref<Text> tipText;
     std::vector<Ref<Image>> stars;
     Ref<Animator> dialogAnimation;
     AnimationClip openDialog;
@@ -39,6 +43,7 @@ public:
     int LevelId() const { return levelId; }
 
 private:
+    void ShowGoalLines(const LevelModel& record);
     void PlayState(const AnimationClip& clip);
 
     int levelId = 0;

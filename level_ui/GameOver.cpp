@@ -37,6 +37,10 @@ void GameOver::ShowLose(const std::string& msg) {
     PlayEntryAnimation();
 }
 
+void GameOver::ShowMissing(const std::string& detail) {
+    if (missingText) missingText->text = detail;
+}
+
 void GameOver::ShowWin(int score, int starCount) {
     if (screenParent) screenParent->SetActive(true);
     if (looseTextParent) looseTextParent->SetActive(false);

@@ -20,10 +20,13 @@ public:
     Ref<GameObject> nextButton;
     Ref<Text> looseText;
     Ref<Text> scoreText;
+    // Under the losing message: what the goal still lacked.
+    Ref<Text> missingText;
     std::vector<Ref<Image>> stars;
 
     void ShowLose(const std::string& msg);
     void ShowWin(int score, int starCount);
+    void ShowMissing(const std::string& detail);
     void OnReplayClick();
     void OnDoneClick();
     void OnNextClick();

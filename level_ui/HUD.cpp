@@ -5,7 +5,9 @@
 #include "model/Palette.h"
 #include "model/Prefs.h"
 #include "level_ui/GameOver.h"
+#include "level_ui/LowWarning.h"
 #include "level_ui/StarMarks.h"
+#include "levels/GoalText.h"
 #include "level_ui/Target.h"
 #include "level_ui/TargetGlass.h"
 #include "levels/Level.h"
@@ -84,14 +86,24 @@ void HUD::SetScore(int score) {
     else if (score >= s3)
         count = 3;
 
-    for (std::size_t i = 0; i < stars.size(); ++i)
-        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? Palette::kStarEarned : Color::White();
+    LightStars(count);
 
     if (RectTransform* rect = RectOf(progress)) {
         const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;
         rect->anchoredPosition = Vector2(-(rect->Width() * (1.0f - fill)), 20.0f);
     }
     starIdx = count;
+}
+
+void HUD::LightStars(int count) {
+    for (std::size_t i = 0; i < stars.size(); ++i)
+        if (stars[i]) stars[i]->color = static_cast<int>(i) < count ? Palette::kStarEarned : Color::White();
+}
+
+int HUD::TargetScore() const {
+    const LevelModel* record =
+        levelDatabase ? levelDatabase->Find(Prefs::GetInt(Const::PREFS_CURRENT_LEVEL_ID, 1)) : nullptr;
+    return record ? record->targetScore : 0;
 }
 
 void HUD::SetTarget(const std::vector<TargetItemModel>& targetList) {
@@ -108,6 +120,7 @@ void HUD::BindLevel(Level* goal) { level = goal; }
 
 void HUD::SetRemaining(int remaining) {
     if (remainingText) remainingText->text = std::to_string(remaining);
+    if (LowWarning* warning = lowWarning.Get()) warning->MovesLeft(remaining);
 }
 
 void HUD::SetRemainingText(const std::string& text) {
@@ -140,6 +153,7 @@ void HUD::OnGameWin(int score) {
         return;
     }
     saveScore(score);
+    if (Audio* audio = Audio::Instance()) audio->LevelWin();
     if (gameOver) gameOver->ShowWin(score, starIdx);
 }
 
@@ -161,6 +175,9 @@ void HUD::OnGameLose() {
         return;
     }
     if (gameOver) gameOver->ShowLose(message);
+    if (gameOver) gameOver->ShowMissing(GoalText::Missing(*level, TargetScore()));
+    // A lost level earns nothing: no star stays lit.
+    LightStars(0);
 }
 
 void HUD::saveScore(int newScore) {

@@ -16,6 +16,7 @@ class GameObject;
 class GameOver;
 class Image;
 class Level;
+class LowWarning;
 class Text;
 
 // The level screen's heads-up display: score, star marks, progress bar, moves or
@@ -32,6 +33,7 @@ public:
     Ref<Text> remainingSubtext;
     Ref<Text> scoreText;
     std::vector<Ref<Image>> stars;
+    Ref<LowWarning> lowWarning;
     Ref<Image> progress;
 
     void Start() override;
@@ -47,9 +49,12 @@ public:
     void OnGameLose() override;
 
     int StarIdx() const { return starIdx; }
+    // The playing level's score target from its record; 0 without one.
+    int TargetScore() const;
 
 private:
     void FitCamera();
+    void LightStars(int count);
     void PlaceStars();
     void saveScore(int newScore);
 

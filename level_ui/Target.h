@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "model/TargetItemModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -16,6 +19,8 @@ class TargetItemScript : public Component {
 public:
     Ref<Image> targetItemImage;
     Ref<Text> targetItemText;
+    // "collected / needed" beside the picture.
+    Ref<Text> progressText;
 };
 
 // The seashell panel: one entry per seashell picture still to collect.
@@ -31,5 +36,7 @@ public:
     void AddAll(const std::vector<TargetItemModel>& list);
 
 private:
+    // The first list the goal sends holds every seashell it needs.
+    std::map<std::string, int> totals;
     static Ref<Target> instance;
 };

@@ -1,5 +1,6 @@
 #include "level_ui/TargetGlass.h"
 
+#include "model/Audio.h"
 #include "levels/LevelBubble.h"
 #include "board/Inventory.h"
 #include "platform/core/Canvas.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -53,6 +55,36 @@ void TargetGlass::Start() {
 }
 
 void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
+    lastList = list;
+    filled = true;
+    Redraw();
+}
+
+void TargetGlass::PieceOnItsWay(ColorType color, GameObject& piece) {
+    flights.push_back({color, Ref<GameObject>(&piece)});
+    // A panel the goal never filled keeps the glasses it has.
+    if (filled) Redraw();
+}
+
+int TargetGlass::InFlight(ColorType color) const {
+    int n = 0;
+    for (const Flight& f : flights) n += f.color == color ? 1 : 0;
+    return n;
+}
+
+double TargetGlass::UpdateDue() const { return flights.empty() ? std::numeric_limits<double>::infinity() : 0; }
+
+void TargetGlass::Update() {
+    // A flying piece is gone when it has reached its glass.
+    const auto landed = std::remove_if(flights.begin(), flights.end(), [](const Flight& f) { return !f.piece; });
+    if (landed == flights.end()) return;
+    flights.erase(landed, flights.end());
+    if (Audio* audio = Audio::Instance()) audio->Glass();
+    if (filled) Redraw();
+}
+
+void TargetGlass::Redraw() {
+    const std::vector<BubbleCount>& list = lastList;
     if (!container || !level) {
         Log::Warning("TargetGlass: no container or no glass goal");
         return;
@@ -65,7 +97,8 @@ void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
     // collected fills the entries of that colour in order, each up to its own count.
     std::map<ColorType, int> collected;
     for (const BubbleCount& item : level->bubbleCount) collected[item.colorType] += std::max(item.count, 0);
-    for (auto& [color, total] : collected) total = std::max(total - Left(list, color), 0);
+    // A piece still flying to its glass is not in it yet.
+    for (auto& [color, total] : collected) total = std::max(total - Left(list, color) - InFlight(color), 0);
 
     for (const BubbleCount& item : level->bubbleCount) {
         GameObject* entry = Engine::Get().Instantiate(targetItemPrefab);
@@ -82,6 +115,8 @@ void TargetGlass::AddAll(const std::vector<BubbleCount>& list) {
                 Log::Warning("TargetGlass: no glass pictures for " + ToString(item.colorType));
             }
             if (glass->perCompText) glass->perCompText->text = std::to_string(filled * 100 / item.count) + "%";
+            if (glass->countText)
+                glass->countText->text = std::to_string(filled) + " / " + std::to_string(item.count);
         }
         entry->GetTransform().SetParent(&parent);
         entry->GetTransform().localScale = Vector3(0.7f, 0.7f, 0.7f);

@@ -14,6 +14,13 @@ class Grid;
 // reports to the level display (the HUD). The board and the pieces reach the goal
 // only through BoardGoal; the goal reaches the board only through its GameOver. A decision stays open until GameOver: the cascade that follows
 // GameWin/GameLose still scores and may overturn it.
+// How far a collection goal has come: pieces brought in of the pieces it needs.
+struct GoalProgress {
+    int done = 0;
+    int total = 0;
+    int Left() const { return total - done; }
+};
+
 class Level : public BoardGoal {
 public:
     using LevelType = ::LevelType;
@@ -27,6 +34,8 @@ public:
     int CurrentScore() const { return currentScore; }
     // The decision as it stands; final once GameOver has run.
     bool IsWin() const { return isWin; }
+    // Collection goals answer; the score goals have nothing to count.
+    virtual GoalProgress Progress() const { return {}; }
 
     virtual void GameWin();
     void GameLose() override;

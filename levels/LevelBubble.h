@@ -21,6 +21,10 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    GoalProgress Progress() const override {
+        const int total = static_cast<int>(bubbleList.size());
+        return {total - numBubbleLeft, total};
+    }
     bool IsGlassGoal(ColorType color) const override;
     std::optional<Vector3> GlassPosition(ColorType color) const override;
 

@@ -7,6 +7,7 @@ void LevelObstacles::Start() {
     type = LevelType::OBSTACLE;
     if (Grid* g = grid.Get())
         for (PieceType kind : obstacleTypes) numObstaclesLeft += static_cast<int>(g->GetPiecesOfType(kind).size());
+    numObstaclesTotal = numObstaclesLeft;
     ShowLevelType();
     ShowScore();
     ShowRemaining(numMoves);

@@ -15,6 +15,7 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    GoalProgress Progress() const override { return {numObstaclesTotal - numObstaclesLeft, numObstaclesTotal}; }
 
     int MovesUsed() const { return movesUsed; }
     int NumObstaclesLeft() const { return numObstaclesLeft; }
@@ -22,4 +23,5 @@ public:
 private:
     int movesUsed = 0;
     int numObstaclesLeft = 0;
+    int numObstaclesTotal = 0;
 };

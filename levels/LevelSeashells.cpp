@@ -68,3 +68,9 @@ SeashellType LevelSeashells::TakeSeashell() {
     seashellList.erase(seashellList.begin() + i);
     return kind;
 }
+
+GoalProgress LevelSeashells::Progress() const {
+    int total = 0;
+    for (const SeashellCount& goal : seashellCount) total += std::max(goal.count, 0);
+    return {total - numSeashellsLeft, total};
+}

@@ -22,6 +22,7 @@ public:
     void Start() override;
     void OnMove() override;
     void OnPieceCleared(GamePiece* piece) override;
+    GoalProgress Progress() const override;
     bool WantsSeashell() const override { return !seashellList.empty(); }
     // A random entry of seashellList, taken out of it.
     SeashellType TakeSeashell() override;

@@ -13,6 +13,7 @@ public:
     void Start() override;
     void Update() override;
     double UpdateDue() const override;
+    float SecondsLeft() const { return static_cast<float>(timeInSeconds) - timer; }
     // Points the board still scores after the limit (the swap or cascade under way) count:
     // reaching the target then turns the loss into a win before the board reports.
     void OnPieceCleared(GamePiece* piece) override;

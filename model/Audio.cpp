@@ -98,6 +98,23 @@ void Audio::LevelFail() { PlayEffect(levelFailClip); }
 void Audio::BubbleSwipe() { PlayEffect(bubbleSwipeClip); }
 void Audio::LineBomb() { PlayEffect(lineBombClip); }
 
+void Audio::LevelWin() { PlayEffect(levelWinClip); }
+void Audio::Merge() { PlayEffect(mergeClip); }
+void Audio::Pop() { PlayEffect(popClip); }
+void Audio::Rainbow() { PlayEffect(rainbowClip); }
+void Audio::IceBall() { PlayEffect(iceBallClip); }
+void Audio::Glass() { PlayEffect(glassClip); }
+void Audio::Seashell() { PlayEffect(seashellClip); }
+void Audio::SpecialMade() { PlayEffect(specialMadeClip); }
+void Audio::Warning() { PlayEffect(warningClip); }
+void Audio::SwapRefused() { PlayEffect(swapRefusedClip); }
+
+void Audio::CascadeStep(int step) {
+    if (cascadeClips.empty()) return;
+    const int last = static_cast<int>(cascadeClips.size()) - 1;
+    PlayEffect(cascadeClips[static_cast<std::size_t>(std::clamp(step, 0, last))]);
+}
+
 void Audio::Star(int index) {
     if (index < 0 || index >= static_cast<int>(starClips.size())) {
         Log::Warning("Audio: no star clip " + std::to_string(index));

@@ -47,6 +47,17 @@ public:
     AudioClip bubbleSwipeClip;
     AudioClip lineBombClip;
     std::vector<AudioClip> starClips;
+    // Feedback of play: none of these is part of the rules.
+    AudioClip mergeClip;
+    AudioClip popClip;
+    std::vector<AudioClip> cascadeClips;  // one per step of a chain, rising
+    AudioClip rainbowClip;
+    AudioClip iceBallClip;
+    AudioClip glassClip;
+    AudioClip seashellClip;
+    AudioClip specialMadeClip;
+    AudioClip warningClip;
+    AudioClip swapRefusedClip;
 
     static PauseChangeEvent OnPauseChange;
     static Audio* Instance();
@@ -65,6 +76,18 @@ public:
     void BubbleSwipe();
     void LineBomb();
     void Star(int index);
+    void LevelWin();
+    void Merge();
+    void Pop();
+    // Steps past the last clip repeat the highest.
+    void CascadeStep(int step);
+    void Rainbow();
+    void IceBall();
+    void Glass();
+    void Seashell();
+    void SpecialMade();
+    void Warning();
+    void SwapRefused();
 
     bool IsAudioPause() const { return isAudioPause != 0; }
 

@@ -30,6 +30,10 @@ constexpr Vector2 kGameOverBox{860, 1220};
 constexpr Vector2 kPauseBox{760, 880};
 constexpr Vector2 kDialogBox{860, 1220};
 
+constexpr Vector2 kCounterBar{620, 64};
+constexpr float kGuideHeight = 110;
+constexpr float kFeedbackGap = 6;
+
 constexpr float kOverlayButtonY = 60;
 constexpr float kOverlayButtonStep = 230;
 
@@ -70,7 +74,29 @@ Rect LevelScreenLayout::PlacePortrait(const Parts& parts, Vector2 size) {
     const float goalY = kBottomBar.y + kGoalPanelGap;
     UI::Place(parts.goalPanel.Get(), UI::kBottom, {0, goalY});
     const float bottom = Shown(parts.goalPanel) ? goalY + kGoalPanelHeight : kBottomBar.y;
-    return {0, bottom, size.x, size.y - kHudBar.y - bottom};
+    const float top = kHudBar.y + PlaceFeedbackPortrait(parts);
+    return {0, bottom, size.x, size.y - top - bottom};
+}
+
+float LevelScreenLayout::PlaceFeedbackPortrait(const Parts& parts) {
+    float taken = kCounterBar.y + 2 * kFeedbackGap;
+    UI::Place(parts.goalCounter.Get(), UI::kBottom, {0, -taken + kFeedbackGap});
+    SetSize(parts.goalCounter.Get(), kCounterBar);
+    if (Shown(parts.guide)) {
+        taken += kGuideHeight + kFeedbackGap;
+        UI::Place(parts.guide.Get(), UI::kBottom, {0, -taken + kFeedbackGap});
+        SetSize(parts.guide.Get(), {1000, kGuideHeight});
+    }
+    return taken;
+}
+
+void LevelScreenLayout::PlaceFeedbackLandscape(const Parts& parts) {
+    const float goalSlot = kGoalPanelGap + kGoalPanelHeight * kColumnGoalScale + kFeedbackGap;
+    const float counterY = -(goalSlot + kCounterBar.y);
+    UI::Place(parts.goalCounter.Get(), UI::kBottom, {0, counterY});
+    SetSize(parts.goalCounter.Get(), kCounterBar);
+    UI::Place(parts.guide.Get(), UI::kBottom, {0, counterY - kFeedbackGap - kGuideHeight});
+    SetSize(parts.guide.Get(), {kCounterBar.x, kGuideHeight});
 }
 
 Rect LevelScreenLayout::PlaceLandscape(const Parts& parts, Vector2 size) {
@@ -83,6 +109,7 @@ Rect LevelScreenLayout::PlaceLandscape(const Parts& parts, Vector2 size) {
     UI::Place(parts.bottomBar.Get(), UI::kBottomLeft, {});
     SetSize(parts.bottomBar.Get(), {kHudColumn.x, kBottomBar.y});
     UI::Place(parts.goalPanel.Get(), UI::kTopLeft, {20, -(kHudColumn.y + kGoalPanelGap)}, kColumnGoalScale);
+    PlaceFeedbackLandscape(parts);
     return {kHudColumn.x, 0, size.x - kHudColumn.x, size.y};
 }
 

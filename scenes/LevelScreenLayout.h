@@ -24,6 +24,8 @@ public:
         Ref<GameObject> replayButton, doneButton, nextButton;
         Ref<Grid> grid;
         Ref<GameObject> background;
+        // Hung under the HUD: the goal counter, and the first level's guide when shown.
+        Ref<GameObject> goalCounter, guide;
     };
 
     static void Fit(const Parts& parts, const ScreenFit::Shape& shape);
@@ -39,5 +41,9 @@ private:
     // Each returns the part of the canvas left for the board.
     static Rect PlacePortrait(const Parts& parts, Vector2 size);
     static Rect PlaceLandscape(const Parts& parts, Vector2 size);
+    // Under the HUD bar; returns the height they take from the board.
+    static float PlaceFeedbackPortrait(const Parts& parts);
+    // Down the HUD column, under the goal panel's place.
+    static void PlaceFeedbackLandscape(const Parts& parts);
     static void PlaceOverlayButtons(const Parts& parts);
 };

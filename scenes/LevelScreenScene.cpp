@@ -21,6 +21,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/Text.h"
+#include "scenes/LevelScreenFeedback.h"
 #include "scenes/LevelScreenLayout.h"
 #include "scenes/PieceTemplates.h"
 #include "scenes/BackNavigation.h"
@@ -229,6 +230,7 @@ Prefab LevelScreenScene::TargetItem() {
                                                             UI::kCenter, {110, 110}, {-10, 10});
                       item->targetItemText = UI::MakeText(root.GetTransform(), "Count", "0", 48, UI::kBottomRight,
                                                           {80, 60}, {0, 0}, kInk, TextAnchor::MiddleRight, true);
+                      item->progressText = LevelScreenFeedback::ProgressLabel(root.GetTransform());
                   }};
 }
 
@@ -240,6 +242,7 @@ Prefab LevelScreenScene::GlassItem() {
                                                              {140, 170});
                       glass->perCompText = UI::MakeText(root.GetTransform(), "Percent", "0%", 48, UI::kBottom,
                                                         {170, 60}, {}, kInk, TextAnchor::MiddleCenter, true);
+                      glass->countText = LevelScreenFeedback::ProgressLabel(root.GetTransform());
                   }};
 }
 
@@ -281,6 +284,8 @@ void LevelScreenScene::Build(Engine&) {
     GamePause* pause = BuildPauseDialog(c);
     BuildHudBar(*hud, *pause);
 
+    LevelScreenFeedback::Add(*gridObject, *grid, *hud);
+
     SelectionDialogLayout::Parts dialog = SelectionDialogLayout::Build(c, db);
     UI::Attach(*dialog.playButton->GetComponent<Button>(), UI::Bind(dialog.dialog, &LevelSelectionDialog::PlayClick, "LevelSelectionDialog.PlayClick"));
 
@@ -301,6 +306,8 @@ void LevelScreenScene::Build(Engine&) {
     parts.nextButton = child("GameOverOverlay/GameOverScreen/Box/NextButton");
     parts.grid = grid;
     parts.background = background;
+    parts.goalCounter = child("HUD/GoalCounter");
+    parts.guide = child("HUD/FirstLevelGuide");
     auto* fit = canvas->AddComponent<ScreenFit>();
     fit->canvas = parts.canvas;
     fit->layout = [parts](const ScreenFit::Shape& shape) { LevelScreenLayout::Fit(parts, shape); };

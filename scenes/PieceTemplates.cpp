@@ -13,6 +13,8 @@
 #include "board/SeashellPiece.h"
 #include "model/SeashellType.h"
 #include "board/SelfDestroy.h"
+#include "board/OutlinedText.h"
+#include "board/PiecePicture.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -34,6 +36,8 @@ constexpr float kBurstSize = 1.0f;
 constexpr float kLineLength = PieceTemplates::kCellSize * 12;
 // The score popup rises most of its unit within its 0.7 s life.
 constexpr float kScorePopupSpeed = 3.0f;
+constexpr int kScorePopupFont = 60;
+constexpr int kPopupOrder = 10;
 constexpr float kBurstLifetime = PieceTemplates::kBurstLength;
 
 const ColorType kPieceColors[] = {ColorType::Yellow, ColorType::Pink, ColorType::Blue, ColorType::Green,
@@ -110,6 +114,7 @@ Clearing* BuildColoredPiece(GameObject& root, int score, const std::string& spri
     SetUpClearing(*clearable, clips, true);
     AddPieceAnimator(root, clips);
     AddSpriteChild(root, "piece", PieceArt(sprite), kPieceOrder);
+    root.AddComponent<PiecePicture>();
     return clearable;
 }
 
@@ -249,9 +254,7 @@ Prefab PieceTemplates::Background() {
 
 Prefab PieceTemplates::ScorePoint() {
     return Prefab{"ScorePoint", [](GameObject& root) {
-                      auto* mesh = root.AddComponent<TextMesh>();
-                      mesh->characterSize = 0.1f;
-                      mesh->fontSize = 48;
+                      TextMesh* mesh = OutlinedText::Add(root, 0.1f, kScorePopupFont, Color::White(), kPopupOrder);
                       auto* toast = root.AddComponent<Toast>();
                       toast->text = mesh;
                       toast->speed = kScorePopupSpeed;

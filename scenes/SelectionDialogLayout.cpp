@@ -14,6 +14,17 @@
 namespace {
 constexpr Color kInk = Color::Rgb(40, 64, 110);
 constexpr Color kLight = Color::Rgb(255, 255, 255);
+constexpr Color kTip = Color::Rgb(22, 120, 150);
+using UI = UiFactory;
+
+// The goal line hangs under the target, the tip under the best score: wherever a
+// layout puts those two, these follow.
+void AddGoalLines(Text& target, Text& best, LevelSelectionDialog& dialog) {
+    dialog.goalText = UI::MakeText(target.Object().GetTransform(), "GoalText", "", 40, UI::kBottom, {780, 56},
+                                   {0, -56}, kInk, TextAnchor::MiddleCenter, true);
+    dialog.tipText = UI::MakeText(best.Object().GetTransform(), "TipText", "", 34, UI::kBottom, {800, 70},
+                                  {0, -72}, kTip);
+}
 }  // namespace
 
 SelectionDialogLayout::Parts SelectionDialogLayout::Build(Transform& canvas, LevelDatabasePtr db) {
@@ -56,6 +67,7 @@ SelectionDialogLayout::Parts SelectionDialogLayout::Build(Transform& canvas, Lev
                    UI::Bind(parts.dialog, &LevelSelectionDialog::CloseClick, "LevelSelectionDialog.CloseClick"));
 
     LevelSelectionDialog* dialog = parts.dialog;
+    AddGoalLines(*target, *best, *dialog);
     dialog->levelNumber = levelNumber;
     dialog->targetText = target;
     dialog->yourbestText = best;

@@ -59,6 +59,18 @@ GameObject* SharedObjects::AudioObject() {
     audio->bubbleSwipeClip = Clip("sfx_swap", 0.25f);
     audio->lineBombClip = Clip("sfx_line_bomb", 0.7f);
     audio->starClips = StarClips();
+    audio->mergeClip = Clip("sfx_merge", 0.3f);
+    audio->popClip = Clip("sfx_pop", 0.25f);
+    for (const char* step : {"sfx_cascade_1", "sfx_cascade_2", "sfx_cascade_3", "sfx_cascade_4", "sfx_cascade_5",
+                             "sfx_cascade_6"})
+        audio->cascadeClips.push_back(Clip(step, 0.5f));
+    audio->rainbowClip = Clip("sfx_rainbow", 1.0f);
+    audio->iceBallClip = Clip("sfx_ice_ball", 0.45f);
+    audio->glassClip = Clip("sfx_glass", 0.7f);
+    audio->seashellClip = Clip("sfx_seashell", 0.85f);
+    audio->specialMadeClip = Clip("sfx_special_made", 0.8f);
+    audio->warningClip = Clip("sfx_warning", 0.55f);
+    audio->swapRefusedClip = Clip("sfx_swap_refused", 0.8f);
     return object;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/WelcomeScreenScene.h"
 
+#include "front_end/GentleSway.h"
 #include "front_end/WelcomScreenUiManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Button.h"
@@ -38,6 +39,20 @@ void FitWelcome(const WelcomeParts& parts, const ScreenFit::Shape& shape) {
 }
 }  // namespace
 
+namespace {
+// The title floats and the Play button breathes as the screen opens, then both rest.
+void AddSway(GameObject& title, Button& play) {
+    auto* floating = title.AddComponent<GentleSway>();
+    floating->period = 3.2f;
+    floating->swell = 0.01f;
+    floating->bob = 12;
+    floating->breaths = 2;
+    auto* breathing = play.Object().AddComponent<GentleSway>();
+    breathing->period = 1.8f;
+    breathing->swell = 0.045f;
+}
+}  // namespace
+
 void WelcomeScreenScene::Build(Engine&) {
     using UI = UiFactory;
     SharedObjects::MainCamera();
@@ -57,7 +72,8 @@ void WelcomeScreenScene::Build(Engine&) {
                  TextAnchor::MiddleCenter, true);
 
     Button* play = UI::MakeButton(m, "PlayButton", "btn_play", UI::kCenter, {360, 360}, {0, 60},
-                   UI::Bind(manager, &WelcomScreenUiManager::PlayClick, "WelcomScreenUiManager.PlayClick"));
+                                  UI::Bind(manager, &WelcomScreenUiManager::PlayClick, "WelcomScreenUiManager.PlayClick"));
+    AddSway(*title, *play);
     Button* share = UI::MakeButton(m, "ShareButton", "btn_share", UI::kBottom, {180, 180}, {-260, 300},
                                    UI::Bind(manager, &WelcomScreenUiManager::ShareClick, "WelcomScreenUiManager.ShareClick"));
     UI::MakeText(share->Object().GetTransform(), "Label", "Share", 40, UI::kBottom, {220, 60}, {0, -70}, kLight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 
 #include <functional>
@@ -23,4 +24,11 @@ public:
     bool Click();
     // Interactable here and not under a non-interactable CanvasGroup.
     bool IsInteractable() const;
+    // Held under the pointer: its picture darkens until the press ends.
+    void SetPressed(bool pressed);
+    bool IsPressed() const { return pressed; }
+
+private:
+    bool pressed = false;
+    Color restColor;
 };

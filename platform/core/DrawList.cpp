@@ -60,6 +60,7 @@ void CollectWorld(std::vector<DrawItem>& out) {
         item.rotation = t.Rotation();
         item.fontSize = m->fontSize;
         item.characterSize = m->characterSize;
+        item.bold = m->bold;
         keys.push_back({item.sortingOrder, m->Object().Serial(), world.size()});
         world.push_back(std::move(item));
     }

@@ -238,12 +238,12 @@ void PointerInput::HandlePress(Vector2 screen) {
     held = true;
     pressPosition = screen;
     scrolling = false;
-    pressedButton.Reset();
+    PressButton(nullptr);
     pressedScroll.Reset();
     pressedObject.Reset();
     if (GameObject* ui = RaycastUi(screen)) {
         gestureOnUi = true;
-        pressedButton = InSelfOrParents<Button>(ui);
+        PressButton(InSelfOrParents<Button>(ui));
         pressedScroll = InSelfOrParents<ScrollRect>(ui);
         return;
     }
@@ -272,7 +272,7 @@ void PointerInput::HandleMove(Vector2 screen) {
     if (!scrolling) {
         if ((screen - pressPosition).Length() <= dragThreshold) return;
         scrolling = true;
-        pressedButton.Reset();
+        PressButton(nullptr);
         scroll->BeginDrag();
         return;
     }
@@ -295,6 +295,8 @@ void PointerInput::HandleRelease(Vector2 screen) {
         if (scrolling) {
             if (ScrollRect* scroll = pressedScroll.Get()) scroll->EndDrag();
         } else if (Button* button = pressedButton.Get(); button && ButtonAt(screen) == button) {
+            // Back to rest before the click, which may recolour or remove the button.
+            PressButton(nullptr);
             button->Click();
             UiMayHaveChanged();
         }
@@ -303,10 +305,16 @@ void PointerInput::HandleRelease(Vector2 screen) {
         UiMayHaveChanged();
     }
     pressedObject.Reset();
-    pressedButton.Reset();
+    PressButton(nullptr);
     pressedScroll.Reset();
     scrolling = false;
     gestureOnUi = false;
+}
+
+void PointerInput::PressButton(Button* button) {
+    if (Button* old = pressedButton.Get(); old && old != button) old->SetPressed(false);
+    pressedButton = button;
+    if (button && button->IsInteractable()) button->SetPressed(true);
 }
 
 void PointerInput::HandleScroll(Vector2 screen, float steps) {

@@ -113,6 +113,8 @@ private:
     Ref<GameObject> pressedObject;
     Ref<GameObject> overObject;
     Ref<Button> pressedButton;
+    // The button held under the pointer (or none), shown pressed.
+    void PressButton(Button* button);
     Ref<ScrollRect> pressedScroll;
     bool scrolling = false;
 };

@@ -14,6 +14,7 @@ public:
     int fontSize = 48;
     Color color = Color::White();
     int sortingOrder = 10;
+    bool bold = false;
 
     // Listed while awake, so that drawing a frame looks at texts, not at every component.
     void Awake() override { ComponentRegistry<TextMesh>::Add(this); }

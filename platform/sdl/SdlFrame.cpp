@@ -85,6 +85,7 @@ bool AddWorld(const DrawItem& item, const Camera& camera, int height, SdlDrawCom
         const float lineHeight = item.characterSize * static_cast<float>(item.fontSize) * kWorldTextScale *
                                  std::fabs(item.worldSize.y) * ppu;
         c.textPixels = static_cast<int>(std::lround(lineHeight));
+        c.bold = item.bold;
         if (c.textPixels < 1) return false;
         c.w = 0;
         c.h = 0;

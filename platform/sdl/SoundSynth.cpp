@@ -429,6 +429,118 @@ std::vector<std::int16_t> Star(int index, int rate) {
     return Finish(mix, 0.65);
 }
 
+// A tone gliding from one pitch to another under an exponential fade.
+void AddGlide(std::vector<float>& mix, int rate, double from, double to, double seconds, double fade, double gain) {
+    double phase = 0;
+    const std::size_t n = std::min(mix.size(), static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double f = from + (to - from) * (t / seconds);
+        phase += kTwoPi * f / rate;
+        const double env = std::min(1.0, t / 0.004) * std::exp(-t * fade) * std::min(1.0, (seconds - t) / 0.01);
+        mix[i] += static_cast<float>(std::sin(phase) * env * gain);
+    }
+}
+
+std::vector<std::int16_t> Merge(int rate) {
+    // Water poured into water: a glug that dips and comes back up.
+    auto mix = Buffer(0.35, rate);
+    AddGlide(mix, rate, 520, 260, 0.12, 14, 0.7);
+    Noise noise;
+    AddNote(mix, rate, {0.09, 0.05, 79, 0.3, Voice::Pluck}, false, noise);
+    return Finish(mix, 0.5);
+}
+
+std::vector<std::int16_t> Pop(int rate) {
+    // A bubble bursting: a quick upward chirp and a bright tick.
+    auto mix = Buffer(0.3, rate);
+    AddGlide(mix, rate, 600, 1500, 0.05, 30, 0.8);
+    Noise noise;
+    AddNote(mix, rate, {0.02, 0.04, 91, 0.4, Voice::Pluck}, false, noise);
+    AddNote(mix, rate, {0, 0.03, 0, 0.25, Voice::Hat}, false, noise);
+    return Finish(mix, 0.6);
+}
+
+std::vector<std::int16_t> CascadeStep(int step, int rate) {
+    // Each step of a chain rings a step higher up the scale.
+    static const char* notes[] = {"C5", "D5", "E5", "G5", "A5", "C6"};
+    auto mix = Buffer(1.3, rate);
+    Noise noise;
+    const double midi = NoteNumber(notes[std::clamp(step, 0, 5)]);
+    AddNote(mix, rate, {0, 0.2, midi, 0.45, Voice::Bell}, false, noise);
+    AddNote(mix, rate, {0.03, 0.2, midi + 12, 0.15, Voice::Bell}, false, noise);
+    return Finish(mix, 0.6);
+}
+
+std::vector<std::int16_t> Rainbow(int rate) {
+    // A shimmer running up two octaves.
+    auto mix = Buffer(1.1, rate);
+    Noise noise;
+    const char* up[] = {"C5", "E5", "G5", "B5", "D6", "G6", "B6", "D7"};
+    for (int i = 0; i < 8; ++i)
+        AddNote(mix, rate, {i * 0.045, 0.2, static_cast<double>(NoteNumber(up[i])), 0.3, Voice::Bell}, false, noise);
+    return Finish(mix, 0.65);
+}
+
+std::vector<std::int16_t> IceBall(int rate) {
+    // Ice cracking: a brittle burst of high noise over a glassy ring.
+    auto mix = Buffer(1.2, rate);
+    Noise noise;
+    double lp = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.08 * rate); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double white = noise.Next();
+        lp += (white - lp) * 0.5;
+        mix[i] = static_cast<float>((white - lp) * std::exp(-t * 45) * 0.9);
+    }
+    AddNote(mix, rate, {0.01, 0.1, 98, 0.35, Voice::Bell}, false, noise);
+    AddNote(mix, rate, {0.03, 0.1, 103, 0.2, Voice::Bell}, false, noise);
+    return Finish(mix, 0.6);
+}
+
+std::vector<std::int16_t> Glass(int rate) {
+    // A drop landing in a glass: a light ding a fifth over a soft pluck.
+    auto mix = Buffer(0.8, rate);
+    Noise noise;
+    AddNote(mix, rate, {0, 0.1, 84, 0.4, Voice::Bell}, false, noise);
+    AddNote(mix, rate, {0, 0.1, 91, 0.2, Voice::Bell}, false, noise);
+    return Finish(mix, 0.5);
+}
+
+std::vector<std::int16_t> Seashell(int rate) {
+    // A seashell leaving: a rising whoosh that ends in a bell.
+    auto mix = Buffer(1.5, rate);
+    AddGlide(mix, rate, 300, 900, 0.3, 4, 0.5);
+    Noise noise;
+    AddNote(mix, rate, {0.25, 0.3, 81, 0.45, Voice::Bell}, false, noise);
+    AddNote(mix, rate, {0.32, 0.3, 88, 0.3, Voice::Bell}, false, noise);
+    return Finish(mix, 0.6);
+}
+
+std::vector<std::int16_t> SpecialMade(int rate) {
+    // A sparkle: three quick bells up a major triad.
+    auto mix = Buffer(0.9, rate);
+    Noise noise;
+    const char* up[] = {"G5", "B5", "D6"};
+    for (int i = 0; i < 3; ++i)
+        AddNote(mix, rate, {i * 0.06, 0.15, static_cast<double>(NoteNumber(up[i])), 0.35, Voice::Bell}, false, noise);
+    return Finish(mix, 0.6);
+}
+
+std::vector<std::int16_t> Warning(int rate) {
+    // Two short, level beeps: gets attention without alarm.
+    auto mix = Buffer(0.6, rate);
+    Noise noise;
+    AddNote(mix, rate, {0, 0.09, 81, 0.4, Voice::Lead}, false, noise);
+    AddNote(mix, rate, {0.2, 0.09, 81, 0.4, Voice::Lead}, false, noise);
+    return Finish(mix, 0.5);
+}
+
+std::vector<std::int16_t> Refused(int rate) {
+    // A soft "uh-uh": two low notes, the second lower.
+    return Sequence({{"D4", 1}, {"A3", 1.4}}, 0.1, Voice::Pluck, 0.9, rate);
+}
+
 std::vector<std::int16_t> Fallback(const std::string& name, int rate) {
     const std::size_t h = std::hash<std::string>{}(name);
     auto mix = Buffer(0.5, rate);
@@ -454,6 +566,21 @@ const std::map<std::string, std::pair<bool, Maker>>& Makers() {
         {"sfx_star_1", {false, [](int r) { return Star(0, r); }}},
         {"sfx_star_2", {false, [](int r) { return Star(1, r); }}},
         {"sfx_star_3", {false, [](int r) { return Star(2, r); }}},
+        {"sfx_merge", {false, Merge}},
+        {"sfx_pop", {false, Pop}},
+        {"sfx_cascade_1", {false, [](int r) { return CascadeStep(0, r); }}},
+        {"sfx_cascade_2", {false, [](int r) { return CascadeStep(1, r); }}},
+        {"sfx_cascade_3", {false, [](int r) { return CascadeStep(2, r); }}},
+        {"sfx_cascade_4", {false, [](int r) { return CascadeStep(3, r); }}},
+        {"sfx_cascade_5", {false, [](int r) { return CascadeStep(4, r); }}},
+        {"sfx_cascade_6", {false, [](int r) { return CascadeStep(5, r); }}},
+        {"sfx_rainbow", {false, Rainbow}},
+        {"sfx_ice_ball", {false, IceBall}},
+        {"sfx_glass", {false, Glass}},
+        {"sfx_seashell", {false, Seashell}},
+        {"sfx_special_made", {false, SpecialMade}},
+        {"sfx_warning", {false, Warning}},
+        {"sfx_swap_refused", {false, Refused}},
     };
     return makers;
 }

@@ -238,6 +238,35 @@ TEST_F(PointerInputTest, ButtonClicksOnlyWhenReleasedOverIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(PointerInputTest, AHeldButtonLooksPressedUntilTheGestureEnds) {
+    int clicks = 0;
+    GameObject* canvas = MakeCanvas();
+    Button* button = ButtonBox(canvas, "Play", {540, 500}, &clicks);
+    Image* image = button->Object().GetComponent<Image>();
+    const Color rest = Color::Rgb(200, 220, 255);
+    image->color = rest;
+    // A click may recolour its own button: the colour it sets stays.
+    const Color chosen = Color::Rgb(10, 200, 10);
+    button->onClick.push_back([image, chosen] { image->color = chosen; });
+
+    backend.PressAt({540, 500});
+    backend.StepFrames(1);
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_LT(image->color.r, rest.r);
+    EXPECT_EQ(image->color.a, rest.a);
+    backend.ReleaseAt({900, 900});
+    backend.StepFrames(1);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(image->color, rest) << "released elsewhere: back to rest, no click";
+
+    backend.PressAt({540, 500});
+    backend.StepFrames(1);
+    backend.ReleaseAt({540, 500});
+    backend.StepFrames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(image->color, chosen);
+}
+
 TEST_F(PointerInputTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
     int back = 0;
     int front = 0;

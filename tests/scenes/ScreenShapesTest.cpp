@@ -121,13 +121,16 @@ TEST_P(ScreenShapesTest, AResizeRefitsTheRunningLevel) {
     backend.SetScreenSize(1080, 1920);
     OpenLevel(16);
     Settle();
-    const float before = Camera::Main()->orthographicSize;
+    // A cell's size in pixels: the view may keep its size when the screen's height
+    // grows with the canvas, but the cells must follow the screen.
+    const auto cellPixels = [] { return static_cast<float>(Camera::ScreenHeight()) / Camera::Main()->orthographicSize; };
+    const float before = cellPixels();
     backend.SetScreenSize(GetParam().w, GetParam().h);
     Frames(1);
     ExpectOnScreen("level after the resize");
     ExpectClearOfTheBoard();
     if (GetParam().w * 1920 != GetParam().h * 1080) {
-        EXPECT_NE(Camera::Main()->orthographicSize, before);
+        EXPECT_NE(cellPixels(), before);
     }
 }
 

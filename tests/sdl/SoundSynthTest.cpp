@@ -57,6 +57,43 @@ TEST(SoundSynthTest, MusicIsTheSameOnEveryRunAndUnknownNamesStillSound) {
     EXPECT_NE(SoundSynth::Render("sfx_star_1", 22050).samples, SoundSynth::Render("sfx_star_2", 22050).samples);
 }
 
+// Power of one frequency over the clip's first fifth of a second (Goertzel).
+double PowerAt(const std::vector<std::int16_t>& s, int rate, double hz) {
+    const double w = 2 * 3.14159265358979 * hz / rate;
+    const double k = 2 * std::cos(w);
+    double a = 0, b = 0;
+    const std::size_t end = std::min(s.size(), static_cast<std::size_t>(rate / 5));
+    for (std::size_t i = 0; i < end; ++i) {
+        const double next = s[i] + k * a - b;
+        b = a;
+        a = next;
+    }
+    return a * a + b * b - k * a * b;
+}
+
+TEST(SoundSynthTest, CascadeStepsRiseAndEachFeedbackSoundIsItsOwn) {
+    constexpr int kRate = 22050;
+    // C5 D5 E5 G5 A5 C6: each step is loudest at its own note of the rising scale.
+    const double notes[] = {523.25, 587.33, 659.26, 783.99, 880.0, 1046.5};
+    for (int step = 1; step <= 6; ++step) {
+        const auto samples = SoundSynth::Render("sfx_cascade_" + std::to_string(step), kRate).samples;
+        int loudest = 0;
+        for (int n = 1; n < 6; ++n)
+            if (PowerAt(samples, kRate, notes[n]) > PowerAt(samples, kRate, notes[loudest])) loudest = n;
+        EXPECT_EQ(loudest, step - 1) << "step " << step;
+    }
+    const char* names[] = {"sfx_merge", "sfx_pop", "sfx_rainbow", "sfx_ice_ball", "sfx_glass", "sfx_seashell",
+                           "sfx_special_made", "sfx_warning", "sfx_swap_refused", "sfx_level_win"};
+    std::vector<std::vector<std::int16_t>> heard;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(SoundSynth::Knows(name)) << "not the fallback chime";
+        const auto samples = SoundSynth::Render(name, kRate).samples;
+        for (const auto& other : heard) EXPECT_NE(samples, other);
+        heard.push_back(samples);
+    }
+}
+
 TEST(SoundSynthTest, WavImageHasAPcmHeaderTheMixerReads) {
     const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
     const std::vector<std::uint8_t> wav = SoundSynth::ToWav(samples, 22050);

@@ -380,3 +380,40 @@ TEST(SimCli, AStoredKeyThatIsNotUtf8IsEscapedInTheStateLine) {
 }
 
 }  // namespace
+
+// The first level's guide: shown the first time level 1 is played, through a merge
+// and a pop, and never again once it is done; no other level shows it.
+TEST(SimPlay, FirstLevelGuideShowsOnceAndIsDoneForGood) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tw_sim_guide_test";
+    std::filesystem::remove_all(data);
+    const auto line = [](const char* piece) {
+        return std::string("{\"do\":\"set\",\"cells\":[{\"x\":0,\"y\":0,\"piece\":\"") + piece +
+               "\"},{\"x\":1,\"y\":0,\"piece\":\"" + piece + "\"},{\"x\":2,\"y\":0,\"piece\":\"NORMAL:Pink:20\"},"
+               "{\"x\":2,\"y\":1,\"piece\":\"" + piece + "\"}]}\n"
+               "{\"do\":\"swap\",\"from\":[2,1],\"to\":[2,0]}\n{\"do\":\"settle\"}\n{\"do\":\"state\"}\n";
+    };
+    // Three pieces of 20 merge into 60 (no pop); three of 40 reach 120 and pop.
+    const std::string firstVisit = "{\"do\":\"settle\"}\n{\"do\":\"state\"}\n" + line("NORMAL:Blue:20") +
+                                   line("NORMAL:Blue:40");
+    CliRun run = RunCli({"play", "--level", "1", "--data-dir", data.string()}, firstVisit);
+    std::vector<json> states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 3u) << run.err;
+    EXPECT_EQ(states[0]["guide"], "Line up three to fill them with water");
+    EXPECT_FALSE(states[0]["settings"].contains("first_level_guide_done"));
+    EXPECT_EQ(states[1]["guide"], "Fill one to the top to pop it");
+    EXPECT_TRUE(states[2]["guide"].is_null());
+    EXPECT_EQ(states[2]["settings"]["first_level_guide_done"], 1);
+
+    for (const char* level : {"1", "2"}) {
+        SCOPED_TRACE(level);
+        run = RunCli({"play", "--level", level, "--data-dir", data.string()}, "{\"do\":\"settle\"}\n{\"do\":\"state\"}\n");
+        states = StateLines(run.out);
+        ASSERT_EQ(states.size(), 1u) << run.err;
+        EXPECT_TRUE(states[0]["guide"].is_null());
+    }
+    run = RunCli({"play", "--level", "2"}, "{\"do\":\"settle\"}\n{\"do\":\"state\"}\n");
+    states = StateLines(run.out);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_TRUE(states[0]["guide"].is_null()) << "only level 1 is guided";
+    std::filesystem::remove_all(data);
+}

@@ -6,6 +6,7 @@
 #include "front_end/LevelMap.h"
 #include "front_end/LevelMapItem.h"
 #include "front_end/LevelSelectionDialog.h"
+#include "level_ui/FirstLevelGuide.h"
 #include "level_ui/GameOver.h"
 #include "level_ui/GamePause.h"
 #include "level_ui/HUD.h"
@@ -93,6 +94,7 @@ ordered_json OverlayState() {
     state["score"] = TextOf(overlay->scoreText);
     state["scoreVisible"] = overlay->scoreText && overlay->scoreText->IsActiveAndEnabled();
     state["message"] = lost ? TextOf(overlay->looseText) : "";
+    state["missing"] = lost ? TextOf(overlay->missingText) : "";
     state["yellowStars"] = YellowCount(overlay->stars);
     state["next"] = Shown(overlay->nextButton);
     return state;
@@ -108,6 +110,8 @@ ordered_json DialogState() {
     state["target"] = TextOf(dialog->targetText);
     state["best"] = TextOf(dialog->yourbestText);
     state["description"] = TextOf(dialog->targetDescriptionText);
+    state["goal"] = TextOf(dialog->goalText);
+    state["tip"] = TextOf(dialog->tipText);
     state["yellowStars"] = YellowCount(dialog->stars);
     return state;
 }
@@ -142,6 +146,12 @@ ordered_json MapState() {
     return state;
 }
 
+ordered_json GuideState(Engine& engine) {
+    FirstLevelGuide* guide = engine.FindObjectOfType<FirstLevelGuide>();
+    if (!guide || !guide->IsActiveAndEnabled() || guide->CurrentStep() == FirstLevelGuide::Step::Off) return nullptr;
+    return TextOf(guide->text);
+}
+
 bool PauseOpen() {
     GamePause* pause = Engine::Get().FindObjectOfType<GamePause>();
     if (!pause || !Shown(pause->screenParent)) return false;
@@ -174,6 +184,7 @@ ordered_json SimStateLine::Describe(Engine& engine, Grid* grid, Level* goal, HUD
     state["map"] = map.is_null() ? ordered_json(nullptr) : map["items"];
     if (!map.is_null()) state["scroll"] = map["scroll"];
     state["pause"] = PauseOpen();
+    state["guide"] = GuideState(engine);
     ordered_json settings = ordered_json::object();
     // Keys may hold any bytes; JSON holds only UTF-8.
     for (const auto& [key, value] : Settings::Current()->All()) settings[PrintableText::Escape(key)] = value;
