@@ -33,6 +33,8 @@ void WebAudio::Make(const std::string& name) {
     made.insert(name);
 }
 
+bool WebAudio::Busy() const { return tw_audio_allowed() && (!toMake.empty() || musicWaiting); }
+
 void WebAudio::Poll() {
     if (!tw_audio_allowed()) return;
     // One clip a frame: making them all at once would stall the first tap.

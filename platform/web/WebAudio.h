@@ -25,6 +25,8 @@ public:
 
     // Once a frame: makes the next clip once sound may start, and starts waiting music.
     void Poll();
+    // A clip still to make or music waiting for one: Poll has work next frame.
+    bool Busy() const;
 
 private:
     bool Made(const std::string& name) const { return made.count(name) != 0; }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace {
@@ -144,7 +145,31 @@ int WebBackend::StepsDue(double now) {
     return steps;
 }
 
-void WebBackend::AnimationFrame(double now) {
+void WebBackend::Wake(double now) {
+    if (!asleep) return;
+    asleep = false;
+    if (nextStep < 0) return;
+    while (now + kEarlyMs >= nextStep) {
+        StepFrame();
+        nextStep += kStepMs;
+    }
+}
+
+double WebBackend::WakeAt(double now) const {
+    if (pointer.Pending() || rebuildFrame || forceRedraw || havePending || ads->Pending() || audio->Busy()) return now;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double due = engine->NextFrameDue();
+    if (due <= engine->GameTime()) return now;
+    // Game time stands still at time scale 0: only input wakes the game then.
+    const double perStep = static_cast<double>(kStep) * engine->TimeScale();
+    if (perStep <= 0 || due == inf) return inf;
+    const double steps = std::ceil((due - engine->GameTime()) / perStep - 1e-9);
+    const double at = nextStep + (std::max(steps, 1.0) - 1) * kStepMs;
+    return at <= now + kStepMs ? now : at;
+}
+
+double WebBackend::AnimationFrame(double now) {
+    Wake(now);
     const int steps = StepsDue(now);
     for (int i = 0; i < steps; ++i) StepFrame();
     if (forceRedraw && !havePending) {
@@ -153,7 +178,7 @@ void WebBackend::AnimationFrame(double now) {
     }
     if (!havePending || (!forceRedraw && pendingFrame == shownFrame)) {
         havePending = false;
-        return;
+        return Sleep(now);
     }
     std::optional<std::vector<PixelRect>> areas;
     if (!forceRedraw) areas = pendingFrame.ChangedSince(shownFrame);
@@ -162,6 +187,13 @@ void WebBackend::AnimationFrame(double now) {
     shownFrame = std::move(pendingFrame);
     havePending = false;
     ++framesDrawn;
+    return Sleep(now);
+}
+
+double WebBackend::Sleep(double now) {
+    const double wake = WakeAt(now);
+    asleep = wake > now;
+    return wake;
 }
 
 void WebBackend::StepFrame() {
@@ -230,8 +262,11 @@ void WebBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
 
 // The page's calls into the game.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void tw_animation_frame(double milliseconds) {
-    if (current) current->AnimationFrame(milliseconds);
+EMSCRIPTEN_KEEPALIVE double tw_animation_frame(double milliseconds) {
+    return current ? current->AnimationFrame(milliseconds) : milliseconds;
+}
+EMSCRIPTEN_KEEPALIVE void tw_wake(double milliseconds) {
+    if (current) current->Wake(milliseconds);
 }
 EMSCRIPTEN_KEEPALIVE void tw_pointer(int kind, float x, float y, float steps) {
     if (current && kind >= 0 && kind <= 3) current->Pointer(static_cast<WebBackend::PointerKind>(kind), x, y, steps);

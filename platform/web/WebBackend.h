@@ -47,7 +47,13 @@ public:
     void Redraw() { forceRedraw = true; }
     // Escape, or the browser's back button or gesture: one screen back.
     void Back();
-    void AnimationFrame(double milliseconds);
+    // Steps and draws what is due; returns the page time at which the next frame is
+    // needed: this one's time for the next animation frame, later to sleep, infinity
+    // to sleep until input.
+    double AnimationFrame(double milliseconds);
+    // After a sleep, before input is delivered: the steps slept through run first, so
+    // game time stays exact and the input lands in the frame it came in.
+    void Wake(double milliseconds);
 
     std::uint64_t FramesDrawn() const { return framesDrawn; }
 
@@ -56,6 +62,9 @@ public:
 private:
     // How many game steps are due at this time; moves the schedule on.
     int StepsDue(double milliseconds);
+    double WakeAt(double milliseconds) const;
+    // Notes whether the page may sleep after this frame; returns WakeAt.
+    double Sleep(double milliseconds);
     void StepFrame();
     void DrawPhase();
     void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
@@ -82,6 +91,7 @@ private:
     bool havePending = false;
     bool forceRedraw = true;
     double nextStep = -1;
+    bool asleep = false;
     // The scene version the last frame was built at; a new screen size builds it anew.
     std::uint64_t builtVersion = UINT64_MAX;
     bool rebuildFrame = true;

@@ -263,13 +263,38 @@
       this.busyMs = 0;
       this.pixelsDrawn = 0;
       this.ticks = 0;
+      this.sleeps = 0;
       // The module's calls work once its main has run and handed over the frames.
       this.started = false;
+      // No animation frame is asked for while nothing moves; input or a due time wakes it.
+      this.sleeping = false;
+      this.hidden = false;
+      this.wakeTimer = 0;
+    }
+
+    // Before anything is handed to the game after a sleep: the steps slept through run
+    // first. A hidden page is woken by becoming visible, with no catch-up.
+    wake() {
+      if (!this.started || !this.sleeping || this.hidden) return;
+      this.sleeping = false;
+      clearTimeout(this.wakeTimer);
+      Module._tw_wake(performance.now());
+      requestAnimationFrame(this.tick);
+    }
+
+    sleepUntil(time) {
+      this.sleeping = true;
+      this.sleeps++;
+      if (Number.isFinite(time)) this.wakeTimer = setTimeout(() => this.wake(), Math.max(0, time - performance.now()));
     }
 
     spriteName(id, name) { this.art.name(id, name); }
 
-    redraw() { if (this.started) Module._tw_redraw(); }
+    redraw() {
+      if (!this.started) return;
+      this.wake();
+      Module._tw_redraw();
+    }
 
     frameBegin(width, height) {
       if (canvas.width !== width || canvas.height !== height) {
@@ -486,20 +511,24 @@
       history.pushState({ tidewellBack: true }, '');
       window.addEventListener('popstate', () => {
         if (this.leaving) return;
+        this.wake();
         Module._tw_back();
         history.pushState({ tidewellBack: true }, '');
       });
       window.addEventListener('keydown', (e) => {
-        if (e.key === 'Escape' && !e.repeat) Module._tw_back();
+        if (e.key !== 'Escape' || e.repeat) return;
+        this.wake();
+        Module._tw_back();
       });
-      const tick = (time) => {
+      this.tick = (time) => {
         const start = performance.now();
-        Module._tw_animation_frame(time);
+        const next = Module._tw_animation_frame(time);
         this.busyMs += performance.now() - start;
         this.ticks++;
-        requestAnimationFrame(tick);
+        if (next <= time) requestAnimationFrame(this.tick);
+        else this.sleepUntil(next);
       };
-      requestAnimationFrame(tick);
+      requestAnimationFrame(this.tick);
     }
   }
 
@@ -515,7 +544,9 @@
   let reported = canvasSize();
   function fit() {
     reported = canvasSize();
-    if (page.started) Module._tw_resize(reported[0], reported[1]);
+    if (!page.started) return;
+    page.wake();
+    Module._tw_resize(reported[0], reported[1]);
   }
   window.addEventListener('resize', fit);
   if (window.screen && screen.orientation) screen.orientation.addEventListener('change', fit);
@@ -529,6 +560,7 @@
   function feed(kind, e, steps) {
     if (!page.started) return;
     const [x, y] = at(e);
+    page.wake();
     Module._tw_pointer(kind, x, y, steps || 0);
   }
   canvas.addEventListener('pointerdown', (e) => {
@@ -563,7 +595,10 @@
 
   const hide = (hidden) => {
     page.sound.setHidden(hidden);
-    if (page.started) Module._tw_hidden(hidden ? 1 : 0);
+    if (!page.started) return;
+    page.hidden = hidden;
+    Module._tw_hidden(hidden ? 1 : 0);
+    if (!hidden) page.wake();
   };
   document.addEventListener('visibilitychange', () => hide(document.hidden));
   window.addEventListener('pagehide', () => hide(true));
@@ -600,7 +635,7 @@
       },
       botMove: () => JSON.parse(Module.UTF8ToString(Module._tw_bot_move())),
       stats: () => ({
-        framesDrawn: page.framesDrawn, ticks: page.ticks, busyMs: page.busyMs, firstFrameMs: page.firstFrameMs,
+        framesDrawn: page.framesDrawn, ticks: page.ticks, sleeps: page.sleeps, busyMs: page.busyMs, firstFrameMs: page.firstFrameMs,
         screensDrawn: page.pixelsDrawn / (canvas.width * canvas.height),
         canvas: [canvas.width, canvas.height],
       }),
