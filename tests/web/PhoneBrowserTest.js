@@ -270,6 +270,8 @@ async function run() {
       framesDrawn: beforeHint.framesDrawn - idleStart.framesDrawn,
       mainThreadMsPerFrame: Math.round((100 * ((await phone.mainThreadMs()) - idleBusyStart)) / beforeHintFrames) / 100,
     };
+    // A resting board lets the page sleep: the frames left are the move's last effects.
+    if (beforeHintFrames > 90) fail(`a resting board still asked for ${beforeHintFrames} animation frames in 3 s`);
     await sleep(7000);
     const idleEnd = await phone.stats();
     const idleBusy = (await phone.mainThreadMs()) - idleBusyStart;
