@@ -313,7 +313,8 @@ async function run() {
     }
     if (!ending) ({ state: { overlay: ending } } = await phone.waitFor('the end of level 1', (s) => s.overlay));
     if (ending.shown !== 'win') fail(`level 1 ended with ${JSON.stringify(ending)}`);
-    await sleep(1500);
+    // The stars come one by one, then the score: half a second each.
+    await sleep(2500);
     await phone.screenshot('web-level-won.png');
     const won = await phone.waitFor('the win settled', (s) => s.overlay);
 
