@@ -4,6 +4,7 @@
 
 TW_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TW_BUILD_DIR="${TW_BUILD_DIR:-$TW_ROOT/build}"
+TW_WEB_BUILD_DIR="${TW_WEB_BUILD_DIR:-$TW_ROOT/build-web}"
 
 # Build tools, libraries, the font, and what the screen tests drive the game with
 # (`file`: CPack needs it to list the package's library dependencies).
@@ -15,6 +16,11 @@ TW_PACKAGES=(
   # clang with its sanitizer and fuzzer runtimes: the checks in docs/RELIABILITY.md.
   clang libclang-rt-14-dev
 )
+
+# The web version: the WebAssembly compiler, acorn for its optimiser (node comes with
+# emscripten), fontTools to cut the fonts down. The browser test drives Debian's Chromium.
+TW_WEB_PACKAGES=(emscripten node-acorn python3-fonttools)
+TW_BROWSER_PACKAGES=(chromium)
 
 tw_missing_packages() {
   local pkg status
@@ -50,4 +56,10 @@ tw_build() {
 tw_setup() {
   tw_install_packages
   tw_build "$@"
+}
+
+# The web version (docs/WEB.md) in build-web/: the page in site/, tidewell-sim.js for node.
+tw_build_web() {
+  emcmake cmake -G Ninja -S "$TW_ROOT" -B "$TW_WEB_BUILD_DIR" -DTIDEWELL_WEB=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$TW_WEB_BUILD_DIR"
 }

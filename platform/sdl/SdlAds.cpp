@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-SdlAds::SdlAds() { previous = AdsSdk::SetCurrent(this); }
+SdlAds::SdlAds(std::string reason_) : reason(std::move(reason_)) { previous = AdsSdk::SetCurrent(this); }
 
 SdlAds::~SdlAds() {
     if (AdsSdk::Current() == this) AdsSdk::SetCurrent(previous);
@@ -14,7 +14,7 @@ void SdlAds::BannerCreated(BannerView&) {}
 
 void SdlAds::BannerLoad(BannerView& banner, const AdRequest&) {
     // A banner has no failure event for the game to hear; the log says it.
-    Log::Info("ads: banner " + banner.AdUnitId() + " failed to load: " + kNoNetwork);
+    Log::Info("ads: banner " + banner.AdUnitId() + " failed to load: " + reason);
 }
 
 void SdlAds::BannerDestroyed(BannerView&) {}
@@ -27,7 +27,7 @@ void SdlAds::InterstitialLoad(InterstitialAd& ad, const AdRequest&) {
 }
 
 void SdlAds::InterstitialShow(InterstitialAd& ad) {
-    Log::Info("ads: interstitial " + ad.AdUnitId() + " cannot be shown: " + kNoNetwork);
+    Log::Info("ads: interstitial " + ad.AdUnitId() + " cannot be shown: " + reason);
 }
 
 void SdlAds::InterstitialReleased(InterstitialAd& ad) {
@@ -40,6 +40,6 @@ void SdlAds::Poll() {
     raising.swap(failing);
     failing.clear();
     for (std::size_t i = 0; i < raising.size(); ++i)
-        if (InterstitialAd* ad = raising[i]) ad->RaiseFailedToLoad(kNoNetwork);
+        if (InterstitialAd* ad = raising[i]) ad->RaiseFailedToLoad(reason);
     raising.clear();
 }

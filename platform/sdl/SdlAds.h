@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-// The advertising SDK on the desktop, which has no advertising network: every banner
-// and interstitial load fails with a clear message (interstitials through their
-// failed-to-load event, raised on the next Poll), and nothing is ever drawn.
+// The advertising SDK where there is no advertising network (the desktop, the web page):
+// every banner and interstitial load fails with a clear message (interstitials through
+// their failed-to-load event, raised on the next Poll), and nothing is ever drawn.
 class SdlAds : public AdsSdk {
 public:
     static constexpr const char* kNoNetwork = "No advertising network on the desktop build";
 
-    SdlAds();
+    explicit SdlAds(std::string reason = kNoNetwork);
     ~SdlAds() override;
     SdlAds(const SdlAds&) = delete;
     SdlAds& operator=(const SdlAds&) = delete;
@@ -35,4 +35,5 @@ private:
     std::vector<InterstitialAd*> failing;
     std::vector<InterstitialAd*> raising;
     AdsSdk* previous = nullptr;
+    std::string reason;
 };

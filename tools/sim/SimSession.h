@@ -75,13 +75,6 @@ public:
     double GameTime() const;
 
 private:
-    nlohmann::ordered_json BoardState() const;
-    nlohmann::ordered_json TargetsState() const;
-    nlohmann::ordered_json OverlayState() const;
-    nlohmann::ordered_json DialogState() const;
-    nlohmann::ordered_json GuideState() const;
-    nlohmann::ordered_json MapState() const;
-    bool PauseOpen() const;
     std::vector<std::string> TakeSounds();
 
     // Looked up once per scene: the lookups walk every component.

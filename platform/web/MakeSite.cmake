@@ -1,0 +1,52 @@
+# Fills the site folder: the page, the art, the fonts, and the service worker with the
+# list of every file and a version made from their contents.
+# cmake -DSITE=... -DPAGE=... -DART=... -DFONT=.../DejaVuSans.ttf [-DPYTHON=python3] -P MakeSite.cmake
+file(MAKE_DIRECTORY "${SITE}/art" "${SITE}/fonts" "${SITE}/icons")
+file(GLOB page_files "${PAGE}/*")
+foreach(f ${page_files})
+  get_filename_component(name "${f}" NAME)
+  if(NOT IS_DIRECTORY "${f}" AND NOT name STREQUAL "sw.js.in")
+    file(COPY_FILE "${f}" "${SITE}/${name}" ONLY_IF_DIFFERENT)
+  endif()
+endforeach()
+file(GLOB icons "${PAGE}/icons/*.png")
+file(COPY ${icons} DESTINATION "${SITE}/icons")
+file(REMOVE_RECURSE "${SITE}/art")
+file(GLOB art "${ART}/*.svg")
+file(COPY ${art} DESTINATION "${SITE}/art")
+# The fonts cut down to the characters a Western European text needs: a few tens of
+# kilobytes instead of most of a megabyte. Any other character the browser takes from
+# another font. Without fontTools the whole fonts go.
+get_filename_component(font_dir "${FONT}" DIRECTORY)
+foreach(face DejaVuSans DejaVuSans-Bold)
+  set(from "${font_dir}/${face}.ttf")
+  set(to "${SITE}/fonts/${face}.ttf")
+  if(EXISTS "${to}" AND NOT "${from}" IS_NEWER_THAN "${to}" AND NOT "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${to}")
+    continue()
+  endif()
+  set(cut 1)
+  if(PYTHON)
+    execute_process(COMMAND "${PYTHON}" -m fontTools.subset "${from}" --output-file=${to}
+      "--unicodes=U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122"
+      --no-hinting --desubroutinize --layout-features=* RESULT_VARIABLE cut ERROR_QUIET)
+  endif()
+  if(NOT cut EQUAL 0)
+    message(STATUS "fontTools not found: ${face}.ttf is served whole")
+    file(COPY_FILE "${from}" "${to}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(listed "'./'")
+set(hashes "")
+foreach(f ${files})
+  file(SHA256 "${SITE}/${f}" h)
+  string(APPEND hashes "${f}:${h}\n")
+  string(APPEND listed ",\n  '${f}'")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING "${version}" 0 16 VERSION)
+set(FILES "\n  ${listed}\n")
+configure_file("${PAGE}/sw.js.in" "${SITE}/sw.js" @ONLY)
