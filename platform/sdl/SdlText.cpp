@@ -34,8 +34,8 @@ SdlText::SdlText(SDL_Renderer* renderer_, std::string fontPath)
 SdlText::~SdlText() {
     for (auto& [key, entry] : cache)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, font] : fonts)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, face] : fonts)
+        if (face.font) TTF_CloseFont(face.font);
     if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -47,16 +47,23 @@ std::string SdlText::BoldPathFor(const std::string& regularPath) {
 }
 
 TTF_Font* SdlText::Font(int pixelSize, bool bold) {
+    // One open face each, set to the size asked: a face per size costs the font library
+    // a copy of its tables, and labels that grow or shrink ask for many sizes.
     const bool useBold = bold && !boldMissing;
-    const auto key = std::make_pair(pixelSize, useBold);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont((useBold ? boldPath : regularPath).c_str(), pixelSize);
-    if (!font) Log::Warning(std::string("text: cannot open the font: ") + TTF_GetError());
-    // A missing bold face is faked by the library.
-    if (font && bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    fonts.emplace(key, font);
-    return font;
+    auto it = fonts.find(useBold);
+    if (it == fonts.end()) {
+        TTF_Font* font = TTF_OpenFont((useBold ? boldPath : regularPath).c_str(), pixelSize);
+        if (!font) Log::Warning(std::string("text: cannot open the font: ") + TTF_GetError());
+        // A missing bold face is faked by the library.
+        if (font && bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        it = fonts.emplace(useBold, FontFace{font, pixelSize}).first;
+    }
+    FontFace& face = it->second;
+    if (face.font && face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {

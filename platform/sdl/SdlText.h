@@ -55,6 +55,10 @@ private:
     bool ready = false;
     bool boldMissing = false;
     std::uint64_t frame = 0;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    struct FontFace {
+        TTF_Font* font = nullptr;
+        int size = 0;  // the pixel size it is set to
+    };
+    std::map<bool, FontFace> fonts;  // by bold
     std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache;
 };
