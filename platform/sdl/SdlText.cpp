@@ -54,11 +54,13 @@ TTF_Font* SdlText::Font(int pixelSize, bool bold) {
     if (it == fonts.end()) {
         TTF_Font* font = TTF_OpenFont((useBold ? boldPath : regularPath).c_str(), pixelSize);
         if (!font) Log::Warning(std::string("text: cannot open the font: ") + TTF_GetError());
-        // A missing bold face is faked by the library.
-        if (font && bold && !useBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         it = fonts.emplace(useBold, FontFace{font, pixelSize}).first;
     }
     FontFace& face = it->second;
+    // A missing bold face is faked by the library on the regular one, which plain text
+    // shares: the style follows each request.
+    const int style = bold && !useBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (face.font && TTF_GetFontStyle(face.font) != style) TTF_SetFontStyle(face.font, style);
     if (face.font && face.size != pixelSize) {
         if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
         face.size = pixelSize;
