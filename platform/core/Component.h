@@ -25,6 +25,9 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // The number of this component's exact class (ComponentKind); 0 when not known.
+    std::uint32_t Kind() const { return kind; }
+
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
     // Enabled, awake and on an object that is active in the hierarchy.
@@ -63,6 +66,7 @@ private:
 
     GameObject* gameObject = nullptr;
     std::uint64_t serial = 0;
+    std::uint32_t kind = 0;
     bool enabled = true;
     bool awoken = false;
     bool started = false;

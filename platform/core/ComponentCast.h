@@ -1,18 +1,47 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 
+// A small number for each concrete component class, handed out the first time one
+// is added (AddComponent knows the exact class). 0: not known (made some other way).
+class ComponentKind {
+public:
+    static constexpr std::uint32_t kUnknown = 0;
+    // Kinds below this have their cast answers in a plain array.
+    static constexpr std::uint32_t kIndexed = 256;
+
+    template <class T>
+    static std::uint32_t Of() {
+        static const std::uint32_t kind = Next();
+        return kind;
+    }
+
+private:
+    static std::uint32_t Next() {
+        static std::atomic<std::uint32_t> last{kUnknown};
+        return ++last;
+    }
+};
+
 // A checked downcast for component lookups. dynamic_cast walks the class hierarchy
 // comparing type names, and GetComponent runs it over every component of an object
 // many times a frame; whether an object of one dynamic type is a T never changes, so
 // that answer is worked out once per type and the cast itself is a static one.
-// The answers sit in a small open-addressed table per T: a lookup is a shift, a mask
-// and a compare or two, where a hash map spent a division and a node chase.
+// A component's kind number indexes the answers directly; one of unknown kind looks
+// its type up in a small open-addressed table per T.
 template <class T, class Base>
 bool IsComponentKind(Base* object) {
+    const std::uint32_t kind = object->Kind();
+    if (kind != ComponentKind::kUnknown && kind < ComponentKind::kIndexed) {
+        thread_local std::int8_t byKind[ComponentKind::kIndexed] = {};  // 0 unknown, 1 yes, -1 no
+        std::int8_t& known = byKind[kind];
+        if (known == 0) known = dynamic_cast<T*>(object) ? 1 : -1;
+        return known > 0;
+    }
     struct Answer {
         const std::type_info* type;
         bool is;
@@ -32,6 +61,28 @@ bool IsComponentKind(Base* object) {
     return dynamic_cast<T*>(object) != nullptr;  // table full: ask every time
 }
 
+// A cast across the hierarchy (to an interface such as PointerHandler). Within one
+// complete type the interface sits at a fixed distance from the component, so that
+// distance is worked out once per kind.
+template <class T, class Base>
+T* CrossCast(Base* object) {
+    const std::uint32_t kind = object->Kind();
+    if (kind == ComponentKind::kUnknown || kind >= ComponentKind::kIndexed) return dynamic_cast<T*>(object);
+    struct Answer {
+        std::ptrdiff_t offset;
+        std::int8_t is;  // 0 unknown, 1 yes, -1 no
+    };
+    using Bytes = std::conditional_t<std::is_const_v<Base>, const char, char>;
+    thread_local Answer byKind[ComponentKind::kIndexed] = {};
+    Answer& a = byKind[kind];
+    if (a.is == 0) {
+        T* cast = dynamic_cast<T*>(object);
+        a.is = cast ? 1 : -1;
+        if (cast) a.offset = reinterpret_cast<Bytes*>(cast) - reinterpret_cast<Bytes*>(object);
+    }
+    return a.is > 0 ? reinterpret_cast<T*>(reinterpret_cast<Bytes*>(object) + a.offset) : nullptr;
+}
+
 template <class T, class Base>
 T* ComponentCast(Base* object) {
     if (!object) return nullptr;
@@ -40,7 +91,6 @@ T* ComponentCast(Base* object) {
     } else if constexpr (std::is_base_of_v<Base, T> && std::is_polymorphic_v<Base>) {
         return IsComponentKind<T>(object) ? static_cast<T*>(object) : nullptr;
     } else {
-        // Casts across the hierarchy (to an interface) keep the full check.
-        return dynamic_cast<T*>(object);
+        return CrossCast<T>(object);
     }
 }

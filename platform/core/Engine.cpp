@@ -57,7 +57,7 @@ void Engine::RegisterComponent(Component* component) {
     unstarted.push_back(component);
     // Listed for updates once started: many components of hidden screens never start.
     component->listedForUpdate = false;
-    if (dynamic_cast<PointerHandler*>(component)) pointerHandlers.push_back(component);
+    if (ComponentCast<PointerHandler>(component)) pointerHandlers.push_back(component);
     if (!pendingAwake.empty())
         pendingAwake.back().push_back(component);
     else

@@ -39,6 +39,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->kind = ComponentKind::Of<T>();
         Attach(std::move(component));
         return raw;
     }

@@ -33,7 +33,7 @@ void Send(GameObject* object, PointerCall call) {
     for (std::size_t i = 0; alive && i < object->Components().size(); ++i) {
         Component* c = object->Components()[i].get();
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        auto* handler = dynamic_cast<PointerHandler*>(c);
+        auto* handler = ComponentCast<PointerHandler>(c);
         if (!handler) continue;
         switch (call) {
         case PointerCall::Entered: handler->OnPointerEntered(); break;
