@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/core/SmallBlockPool.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -17,6 +20,10 @@ public:
     struct promise_type {
         SequenceTask* task = nullptr;
         std::coroutine_handle<promise_type> parent;
+
+        // Every move and fall runs a few sequences: their frames are pooled.
+        static void* operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { SmallBlockPool::Release(frame, size); }
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -70,6 +77,9 @@ enum class SequenceWaitKind { None, Seconds, NextFrame, EndOfFrame };
 
 // The scheduler's record of one started sequence (the root and whatever child it awaits).
 struct SequenceTask {
+    static void* operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SmallBlockPool::Release(block, size); }
+
     std::uint64_t id = 0;
     class Component* owner = nullptr;
     Sequence::Handle root;

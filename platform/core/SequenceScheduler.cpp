@@ -23,7 +23,7 @@ SequenceHandle SequenceScheduler::Start(Component* owner, Sequence sequence) {
     task->root.promise().task = task.get();
     SequenceTask& ref = *task;
     if (owner) ++owner->liveSequences;
-    byId[ref.id] = task.get();
+    ++unfinished;
     tasks.push_back(std::move(task));
     const std::uint64_t id = ref.id;
     Resume(ref);
@@ -44,16 +44,22 @@ void SequenceScheduler::Finish(SequenceTask& task) {
         task.root = {};
         task.leaf = {};
         if (task.owner) --task.owner->liveSequences;
+        --unfinished;
     }
     task.stopped = true;
-    byId.erase(task.id);
     if (walking == 0) Sweep();
 }
 
+SequenceTask* SequenceScheduler::Find(std::uint64_t id) const {
+    const auto it = std::lower_bound(tasks.begin(), tasks.end(), id,
+                                     [](const std::unique_ptr<SequenceTask>& t, std::uint64_t wanted) { return t->id < wanted; });
+    return it != tasks.end() && (*it)->id == id && (*it)->root ? it->get() : nullptr;
+}
+
 void SequenceScheduler::Stop(std::uint64_t id) {
-    auto it = byId.find(id);
-    if (it == byId.end()) return;
-    SequenceTask& task = *it->second;
+    SequenceTask* found = Find(id);
+    if (!found) return;
+    SequenceTask& task = *found;
     task.stopped = true;
     if (!task.running) Finish(task);
 }
@@ -86,8 +92,8 @@ void SequenceScheduler::StopEverything() {
 }
 
 bool SequenceScheduler::Running(std::uint64_t id) const {
-    auto it = byId.find(id);
-    return it != byId.end() && !it->second->stopped;
+    const SequenceTask* task = Find(id);
+    return task && !task->stopped;
 }
 
 std::size_t SequenceScheduler::ResumeFrameWaits(std::uint64_t frame, double gameTime) {
@@ -140,11 +146,10 @@ void SequenceScheduler::Sweep() {
     std::erase_if(tasks, [](const std::unique_ptr<SequenceTask>& t) { return t->stopped && !t->running && !t->root; });
 }
 
-std::size_t SequenceScheduler::ActiveCount() const { return byId.size(); }
+std::size_t SequenceScheduler::ActiveCount() const { return unfinished; }
 
 std::size_t SequenceScheduler::ActiveCount(const Component* owner) const {
-    std::size_t n = 0;
-    for (const auto& [id, task] : byId)
-        if (task->owner == owner) ++n;
-    return n;
+    return static_cast<std::size_t>(std::count_if(tasks.begin(), tasks.end(), [owner](const std::unique_ptr<SequenceTask>& t) {
+        return t->root && t->owner == owner;
+    }));
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class Component;
@@ -40,9 +39,12 @@ private:
     void Resume(SequenceTask& task);
     void Finish(SequenceTask& task);
     void Sweep();
+    // The unfinished task with this id, or nullptr.
+    SequenceTask* Find(std::uint64_t id) const;
 
+    // In start order, so by increasing id: a lookup by id is a binary search.
     std::vector<std::unique_ptr<SequenceTask>> tasks;
-    std::unordered_map<std::uint64_t, SequenceTask*> byId;
+    std::size_t unfinished = 0;
     std::uint64_t nextId = 1;
     int walking = 0;
 };
