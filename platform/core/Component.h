@@ -63,6 +63,8 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SequenceScheduler;
+    template <class T>
+    friend class ComponentRegistry;
 
     GameObject* gameObject = nullptr;
     std::uint64_t serial = 0;
@@ -78,4 +80,6 @@ private:
     // Sequences of this component that have not finished: destroying the many
     // components that never ran one then looks through no sequence list.
     std::uint32_t liveSequences = 0;
+    // This component's place in its kind's ComponentRegistry, while it is listed.
+    std::uint32_t registrySlot = 0;
 };

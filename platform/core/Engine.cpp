@@ -273,20 +273,24 @@ void Engine::RunStarts() {
 
 void Engine::RunUpdates() {
     bool someLeave = false;
+    // One that only counts time until it is due changes nothing drawn; once one update
+    // was due the frame has changed, and the others need not be asked.
+    bool changed = false;
     // Components created by an Update wait for the next frame.
     updating = true;
     for (updateNext = 0, updateEnd = updaters.size(); updateNext < updateEnd;) {
         Component* c = updaters[updateNext++];
         if (c->updatesPaused) {
             someLeave = true;
-        } else if (!c->noUpdate && c->started && c->IsActiveAndEnabled()) {
-            // One that only counts time until it is due changes nothing drawn.
-            if (c->UpdateDue() <= gameTime) ++sceneVersion;
+        } else if (!c->noUpdate && c->started && c->enabled && !c->destroyed && c->awoken &&
+                   c->gameObject->ActiveInHierarchy()) {
+            if (!changed && c->UpdateDue() <= gameTime) changed = true;
             c->Update();
             someLeave = someLeave || c->noUpdate || c->updatesPaused;
         }
     }
     updating = false;
+    if (changed) ++sceneVersion;
     if (!someLeave) return;
     std::erase_if(updaters, [](Component* c) {
         if (!c->noUpdate && !c->updatesPaused) return false;

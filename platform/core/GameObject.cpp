@@ -9,9 +9,7 @@ GameObject::GameObject(std::string name_, std::uint64_t serial_)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-    // Asked for every component every frame; the walk up runs once per change.
-    if (activeKnown) return cachedActive;
+bool GameObject::WorkOutActive() const {
     const Transform* parent = transform.Parent();
     cachedActive = !destroyed && activeSelf && (!parent || parent->GetGameObject()->ActiveInHierarchy());
     activeKnown = true;

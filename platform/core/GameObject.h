@@ -28,7 +28,8 @@ public:
     bool KeptAcrossLoads() const { return keepAcrossLoads; }
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Asked for every component every frame; the walk up runs once per change.
+    bool ActiveInHierarchy() const { return activeKnown ? cachedActive : WorkOutActive(); }
     // An active flag, a parent or a destroy changed here. Only this object and those
     // below it can answer ActiveInHierarchy differently, so only their answers go.
     void ForgetActiveBelow();
@@ -87,6 +88,7 @@ private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
     void ReclaimDestroyedComponents();
+    bool WorkOutActive() const;
 
     Transform transform;
     std::vector<std::unique_ptr<Component>> components;
