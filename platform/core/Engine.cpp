@@ -45,7 +45,7 @@ void Engine::BeginConstruction() { pendingAwake.emplace_back(); }
 
 void Engine::EndConstruction() {
     if (pendingAwake.empty()) return;
-    std::vector<Component*> waiting = std::move(pendingAwake.back());
+    WaitingList waiting = std::move(pendingAwake.back());
     pendingAwake.pop_back();
     for (Component* c : waiting) Wake(c);
 }
@@ -78,13 +78,13 @@ void Engine::Wake(Component* c) {
     }
 }
 
-void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+void Engine::CollectSubtree(GameObject& root, ObjectList& out) {
     out.push_back(&root);
     for (Transform* child : root.GetTransform().Children()) CollectSubtree(*child->GetGameObject(), out);
 }
 
 void Engine::ActivateSubtree(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    ObjectList subtree;
     CollectSubtree(root, subtree);
     for (GameObject* o : subtree) {
         if (!o->ActiveInHierarchy()) continue;
@@ -94,7 +94,7 @@ void Engine::ActivateSubtree(GameObject& root) {
 }
 
 void Engine::DeactivateSubtree(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    ObjectList subtree;
     CollectSubtree(root, subtree);
     for (GameObject* o : subtree) {
         for (std::size_t i = 0; i < o->components.size(); ++i) {
@@ -112,7 +112,7 @@ void Engine::DeactivateSubtree(GameObject& root) {
 void Engine::Destroy(GameObject* object) {
     if (!object || object->destroyed) return;
     ++sceneVersion;
-    std::vector<GameObject*> subtree;
+    ObjectList subtree;
     CollectSubtree(*object, subtree);
     // Sequences hold their component; they die before any destroyed step runs.
     for (GameObject* o : subtree)

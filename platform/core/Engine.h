@@ -154,7 +154,10 @@ private:
     void Wake(Component* component);
     void DestroyComponentNow(Component* component);
     void DestroyAll(bool includeKept);
-    static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    // Short-lived lists made for every instantiation and destroy: pooled.
+    using ObjectList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+    using WaitingList = std::vector<Component*, PoolAllocator<Component*>>;
+    static void CollectSubtree(GameObject& root, ObjectList& out);
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;
@@ -169,7 +172,7 @@ private:
     std::size_t updateEnd = 0;
     bool updating = false;
     std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
-    std::vector<std::vector<Component*>> pendingAwake;
+    std::vector<WaitingList> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
     // The earliest deadline among delayedDestroys: frames before it skip the list.
     double nextDelayedDestroy = std::numeric_limits<double>::infinity();

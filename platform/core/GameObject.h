@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentCast.h"
 #include "platform/core/EngineObject.h"
+#include "platform/core/SmallBlockPool.h"
 #include "platform/core/Transform.h"
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 // Created through Engine (CreateObject, Instantiate, scene builders), never with new.
 class GameObject : public EngineObject {
 public:
+    // An object's components, in the order they were added (pooled: most objects hold few).
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
     GameObject(std::string name_, std::uint64_t serial_);
     ~GameObject() override;
 
@@ -79,7 +83,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const ComponentList& Components() const { return components; }
 
     // A descendant found by a path of names separated by '/', relative to this object.
     GameObject* FindChild(const std::string& path) const;
@@ -91,7 +95,7 @@ private:
     bool WorkOutActive() const;
 
     Transform transform;
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
     std::uint64_t serial;
     bool activeSelf = true;
     mutable bool cachedActive = false;

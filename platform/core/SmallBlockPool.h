@@ -16,3 +16,16 @@ public:
     static void* Allocate(std::size_t size);
     static void Release(void* block, std::size_t size) noexcept;
 };
+
+// A standard allocator over the pool, for the small lists every object keeps.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(SmallBlockPool::Allocate(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) noexcept { SmallBlockPool::Release(block, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};

@@ -16,14 +16,13 @@ bool IsLineClearer(PieceType t) { return t == PieceType::ROW_CLEAR || t == Piece
 bool IsSpecial(PieceType t) { return IsLineClearer(t) || t == PieceType::RAINBOW; }
 
 // What standing in the other's cell would make of a match, as greedy values it.
-int MatchValue(const Grid& grid, const Grid::PieceList& match) {
+int MatchValue(const Grid& grid, const LevelBubble* glasses, const Grid::PieceList& match) {
     if (match.empty()) return 0;
     const int size = static_cast<int>(match.size());
     int value = size * 10;
     if (size >= 4) value += 40;
     if (size >= 5) value += 60;
     int water = 0;
-    const LevelBubble* glasses = dynamic_cast<const LevelBubble*>(grid.level.Get());
     for (GamePiece* piece : match) {
         if (!piece) continue;
         if (IsSpecial(piece->Type())) value += 50;
@@ -52,6 +51,7 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
     // The test swap exchanges two cells and puts them back before returning.
     Grid& grid = const_cast<Grid&>(constGrid);
     std::vector<Move> moves;
+    const LevelBubble* glasses = dynamic_cast<const LevelBubble*>(grid.level.Get());
     for (int x = 0; x < grid.xDim; ++x) {
         for (int y = 0; y < grid.yDim; ++y) {
             for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
@@ -67,7 +67,8 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
                 else if (IsLineClearer(ta) && IsLineClearer(tb))
                     value = 140;
                 Exchange(grid, x, y, nx, ny);
-                const int matchValue = MatchValue(grid, grid.GetMatch(a, nx, ny)) + MatchValue(grid, grid.GetMatch(b, x, y));
+                const int matchValue =
+                    MatchValue(grid, glasses, grid.GetMatch(a, nx, ny)) + MatchValue(grid, glasses, grid.GetMatch(b, x, y));
                 Exchange(grid, x, y, nx, ny);
                 value += matchValue;
                 if (value > 0) moves.push_back({x, y, nx, ny, value});
