@@ -31,16 +31,23 @@ private:
 // comparing type names, and GetComponent runs it over every component of an object
 // many times a frame; whether an object of one dynamic type is a T never changes, so
 // that answer is worked out once per type and the cast itself is a static one.
-// A component's kind number indexes the answers directly; one of unknown kind looks
-// its type up in a small open-addressed table per T.
+// A component's kind number indexes the answers directly (inline: a load and a test);
+// one of unknown kind looks its type up in a small open-addressed table per T.
+template <class T>
+struct KindAnswers {
+    static std::int8_t& For(std::uint32_t kind) {
+        thread_local std::int8_t byKind[ComponentKind::kIndexed] = {};  // 0 unknown, 1 yes, -1 no
+        return byKind[kind];
+    }
+};
+
 template <class T, class Base>
-bool IsComponentKind(Base* object) {
+[[gnu::noinline]] bool LearnComponentKind(Base* object) {
     const std::uint32_t kind = object->Kind();
     if (kind != ComponentKind::kUnknown && kind < ComponentKind::kIndexed) {
-        thread_local std::int8_t byKind[ComponentKind::kIndexed] = {};  // 0 unknown, 1 yes, -1 no
-        std::int8_t& known = byKind[kind];
-        if (known == 0) known = dynamic_cast<T*>(object) ? 1 : -1;
-        return known > 0;
+        const bool is = dynamic_cast<T*>(object) != nullptr;
+        KindAnswers<T>::For(kind) = is ? 1 : -1;
+        return is;
     }
     struct Answer {
         const std::type_info* type;
@@ -59,6 +66,15 @@ bool IsComponentKind(Base* object) {
         }
     }
     return dynamic_cast<T*>(object) != nullptr;  // table full: ask every time
+}
+
+template <class T, class Base>
+inline bool IsComponentKind(Base* object) {
+    const std::uint32_t kind = object->Kind();
+    if (kind != ComponentKind::kUnknown && kind < ComponentKind::kIndexed) {
+        if (const std::int8_t known = KindAnswers<T>::For(kind)) return known > 0;
+    }
+    return LearnComponentKind<T>(object);
 }
 
 // A cast across the hierarchy (to an interface such as PointerHandler). Within one
