@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 Engine* currentEngine = nullptr;
@@ -117,7 +118,10 @@ void Engine::Destroy(GameObject* object) {
     // Sequences hold their component; they die before any destroyed step runs.
     for (GameObject* o : subtree)
         for (auto& c : o->components) sequences.StopAll(c.get());
-    for (GameObject* o : subtree) o->destroyed = true;
+    for (GameObject* o : subtree) {
+        o->destroyed = true;
+        reclaimFrom = std::min(reclaimFrom, o->serial);
+    }
     object->ForgetActiveBelow();
     for (GameObject* o : subtree)
         for (std::size_t i = 0; i < o->components.size(); ++i) DestroyComponentNow(o->components[i].get());
@@ -153,6 +157,7 @@ void Engine::DestroyComponentNow(Component* c) {
         c->OnDisable();
     }
     c->destroyed = true;
+    reclaimFrom = std::min(reclaimFrom, c->serial);
     if (c->awoken) c->OnDestroy();
     c->MarkDestroyed();
 }
@@ -335,16 +340,27 @@ void Engine::RunDelayedDestroys() {
 void Engine::Reclaim() {
     if (!needsReclaim) return;
     needsReclaim = false;
-    std::erase_if(components, [](Component* c) { return c->destroyed; });
-    std::erase_if(unstarted, [](Component* c) { return c->destroyed; });
-    std::erase_if(updaters, [](Component* c) { return c->destroyed; });
-    std::erase_if(pointerHandlers, [](Component* c) { return c->destroyed; });
+    // Every list is in creation order, so what was destroyed lies at or after the
+    // earliest destroyed serial; the long-lived screen before it is not looked at.
+    const std::uint64_t from = std::exchange(reclaimFrom, std::numeric_limits<std::uint64_t>::max());
+    const auto destroyed = [](const Component* c) { return c->destroyed; };
+    EraseFrom(components, from, destroyed);
+    EraseFrom(unstarted, from, destroyed);
+    EraseFrom(updaters, from, destroyed);
+    EraseFrom(pointerHandlers, from, destroyed);
     // Only a component destroyed on its own leaves a hole in a live object.
     if (componentsOfLiveObjectsDestroyed)
         for (auto& o : objects)
             if (!o->destroyed) o->ReclaimDestroyedComponents();
     componentsOfLiveObjectsDestroyed = false;
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+    EraseFrom(objects, from, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+template <class List, class Dead>
+void Engine::EraseFrom(List& list, std::uint64_t fromSerial, Dead dead) {
+    const auto first = std::lower_bound(list.begin(), list.end(), fromSerial,
+                                        [](const auto& entry, std::uint64_t serial) { return entry->serial < serial; });
+    list.erase(std::remove_if(first, list.end(), dead), list.end());
 }
 
 double Engine::NextFrameDue() const {

@@ -151,6 +151,10 @@ private:
     void RunUpdates();
     void RunDelayedDestroys();
     void Reclaim();
+    // Drops the dead entries of a list kept in creation order, looking only from the
+    // first entry whose serial is at least fromSerial.
+    template <class List, class Dead>
+    static void EraseFrom(List& list, std::uint64_t fromSerial, Dead dead);
     void Wake(Component* component);
     void DestroyComponentNow(Component* component);
     void DestroyAll(bool includeKept);
@@ -192,6 +196,8 @@ private:
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;
     bool needsReclaim = false;
+    // The smallest serial destroyed since the last reclaim.
+    std::uint64_t reclaimFrom = std::numeric_limits<std::uint64_t>::max();
     bool startsMayBeDue = false;
     bool componentsOfLiveObjectsDestroyed = false;
 };

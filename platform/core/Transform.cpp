@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 namespace {
@@ -68,7 +69,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 void Transform::DetachFromParent() {
     if (!parent) return;
     auto& siblings = parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // A child is listed once; the ones that come and go were mostly added last.
+    const auto at = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (at != siblings.rend()) siblings.erase(std::next(at).base());
     parent = nullptr;
     gameObject->ForgetActiveBelow();
 }
