@@ -1,0 +1,155 @@
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PointerHandler.h"
+#include "platform/core/SmallBlockPool.h"
+#include "platform/core/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Interfaces on either side of the component base, so the casts must move the pointer.
+class Marker {
+public:
+    virtual ~Marker() = default;
+    virtual std::string Mark() const { return "marker"; }
+};
+
+class HandlerFirst : public PointerHandler, public Component {
+public:
+    void OnPointerPressed() override { ++presses; }
+    int presses = 0;
+};
+
+class MarkerSecond : public Component, public Marker {
+public:
+    std::string Mark() const override { return "second"; }
+};
+
+class Plain : public Component {};
+
+class Derived : public Plain {};
+
+// Counts its destructions, so a test sees the memory of a destroyed object reclaimed.
+class Tally : public Component {
+public:
+    explicit Tally(int* destroyed_) : destroyed(destroyed_) {}
+    ~Tally() override { ++*destroyed; }
+    int* destroyed;
+};
+
+class Waiter : public Component {
+public:
+    Sequence WaitFrames(int frames) {
+        for (int i = 0; i < frames; ++i) co_await NextFrame();
+    }
+};
+
+TEST(EngineComponentCasts, LookupsFindTheirKindWhereverItSitsInTheClass) {
+    Engine engine;
+    GameObject* o = engine.CreateObject("o");
+    auto* handler = o->AddComponent<HandlerFirst>();
+    auto* marker = o->AddComponent<MarkerSecond>();
+    auto* derived = o->AddComponent<Derived>();
+    // Each asked twice: once worked out, once from what was remembered.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(o->GetComponent<PointerHandler>(), static_cast<PointerHandler*>(handler));
+        EXPECT_EQ(o->GetComponent<HandlerFirst>(), handler);
+        EXPECT_EQ(o->GetComponent<Marker>(), static_cast<Marker*>(marker));
+        EXPECT_EQ(o->GetComponent<Marker>()->Mark(), "second");
+        EXPECT_EQ(o->GetComponent<Plain>(), derived);
+        EXPECT_EQ(o->GetComponent<Derived>(), derived);
+        EXPECT_EQ(ComponentCast<Marker>(static_cast<Component*>(handler)), nullptr);
+        EXPECT_EQ(ComponentCast<PointerHandler>(static_cast<Component*>(marker)), nullptr);
+        EXPECT_EQ(ComponentCast<Derived>(static_cast<Component*>(marker)), nullptr);
+    }
+    o->GetComponent<PointerHandler>()->OnPointerPressed();
+    EXPECT_EQ(handler->presses, 1);
+    EXPECT_EQ(engine.PointerHandlers(), std::vector<Component*>{handler});
+}
+
+TEST(EngineRegistry, RenderersStayInCreationOrderAsOthersLeave) {
+    Engine engine;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 40; ++i) {
+        objects.push_back(engine.CreateObject("r" + std::to_string(i)));
+        objects.back()->AddComponent<SpriteRenderer>();
+    }
+    // Most leave, last made first, enough for the list to close its gaps.
+    for (int i = 39; i >= 0; --i)
+        if (i % 3 != 0) engine.Destroy(objects[static_cast<std::size_t>(i)]);
+    engine.Step(kFrame);
+    engine.CreateObject("late")->AddComponent<SpriteRenderer>();
+    std::vector<std::string> live;
+    for (GameObject* o : engine.LiveObjects()) live.push_back(o->name);
+    std::vector<std::string> listed;
+    for (const SpriteRenderer* r : ComponentRegistry<SpriteRenderer>::All()) listed.push_back(r->Object().name);
+    EXPECT_EQ(listed.size(), 15u);
+    EXPECT_EQ(listed, live);
+}
+
+TEST(EngineObjects, AnOlderChildTakenUnderANewerObjectIsReclaimedWithIt) {
+    int destroyed = 0;
+    Engine engine;
+    GameObject* older = engine.CreateObject("older");
+    older->AddComponent<Tally>(&destroyed);
+    GameObject* keep = engine.CreateObject("keep");
+    GameObject* parent = engine.CreateObject("parent");
+    parent->AddComponent<Tally>(&destroyed);
+    older->GetTransform().SetParent(&parent->GetTransform());
+    engine.Destroy(parent);
+    engine.Step(kFrame);
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(engine.LiveObjects(), std::vector<GameObject*>{keep});
+    EXPECT_EQ(engine.FindObjectOfType<Tally>(), nullptr);
+}
+
+TEST(EngineSequences, AHandleStopsItsOwnSequenceAmongOthersStartedAndFinished) {
+    Engine engine;
+    auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
+    SequenceHandle shortOne = w->StartSequence(w->WaitFrames(1));
+    SequenceHandle middle = w->StartSequence(w->WaitFrames(5));
+    SequenceHandle last = w->StartSequence(w->WaitFrames(5));
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_FALSE(shortOne.Running());
+    EXPECT_EQ(engine.Sequences().ActiveCount(), 2u);
+    last.Stop();
+    EXPECT_TRUE(middle.Running());
+    EXPECT_FALSE(last.Running());
+    EXPECT_EQ(engine.Sequences().ActiveCount(w), 1u);
+    SequenceHandle(shortOne.Id()).Stop();  // a finished one: nothing happens
+    EXPECT_TRUE(middle.Running());
+}
+
+TEST(SmallBlockPool, BlocksOfEverySizeHoldTheirBytesApart) {
+    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+    for (std::size_t size = 1; size <= SmallBlockPool::kLargest + 40; size += 7) {
+        auto* block = static_cast<unsigned char*>(SmallBlockPool::Allocate(size));
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+        std::memset(block, static_cast<int>(size & 0xff), size);
+        blocks.push_back({block, size});
+    }
+    // Half go back and come out again as other sizes, then every block is checked.
+    for (std::size_t i = 0; i < blocks.size(); i += 2) SmallBlockPool::Release(blocks[i].first, blocks[i].second);
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+        const std::size_t size = blocks[blocks.size() - 1 - i].second;
+        blocks[i] = {static_cast<unsigned char*>(SmallBlockPool::Allocate(size)), size};
+        std::memset(blocks[i].first, static_cast<int>(size & 0xff), size);
+    }
+    for (const auto& [block, size] : blocks) {
+        EXPECT_TRUE(std::all_of(block, block + size, [&](unsigned char b) { return b == (size & 0xff); })) << size;
+        SmallBlockPool::Release(block, size);
+    }
+}
+
+}  // namespace
