@@ -6,10 +6,6 @@
 
 Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const {
-    return !destroyed && enabled && awoken && gameObject->ActiveInHierarchy();
-}
-
 void Component::SetEnabled(bool value) {
     if (enabled == value || destroyed) return;
     enabled = value;

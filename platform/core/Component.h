@@ -30,8 +30,8 @@ public:
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
-    // Enabled, awake and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    // Enabled, awake and on an object that is active in the hierarchy (inline, in GameObject.h).
+    inline bool IsActiveAndEnabled() const;
 
     // Runs the sequence up to its first wait inside this call. Refused (logged, empty
     // handle) when the object is inactive. The sequence stops when this component goes.

@@ -8,21 +8,18 @@
 #include <utility>
 
 namespace {
-Engine* currentEngine = nullptr;
 constexpr double kDestroyEpsilon = 1e-5;
 }  // namespace
 
-Engine::Engine() : previous(currentEngine) { currentEngine = this; }
+Engine::Engine() : previous(current) { current = this; }
 
 Engine::~Engine() {
     sequences.StopEverything();
     DestroyAll(true);
     Reclaim();
-    if (currentEngine == this) currentEngine = previous;
+    if (current == this) current = previous;
 }
 
-Engine& Engine::Get() { return *currentEngine; }
-Engine* Engine::TryGet() { return currentEngine; }
 
 GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     ++sceneVersion;
@@ -101,7 +98,7 @@ void Engine::DeactivateSubtree(GameObject& root) {
         for (std::size_t i = 0; i < o->components.size(); ++i) {
             Component* c = o->components[i].get();
             if (c->destroyed) continue;
-            sequences.StopAll(c);
+            StopSequencesOf(c);
             if (c->enableNotified) {
                 c->enableNotified = false;
                 c->OnDisable();
@@ -117,7 +114,7 @@ void Engine::Destroy(GameObject* object) {
     CollectSubtree(*object, subtree);
     // Sequences hold their component; they die before any destroyed step runs.
     for (GameObject* o : subtree)
-        for (auto& c : o->components) sequences.StopAll(c.get());
+        for (auto& c : o->components) StopSequencesOf(c.get());
     for (GameObject* o : subtree) {
         o->destroyed = true;
         reclaimFrom = std::min(reclaimFrom, o->serial);
@@ -143,7 +140,7 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed) return;
     ++sceneVersion;
-    sequences.StopAll(component);
+    StopSequencesOf(component);
     DestroyComponentNow(component);
     needsReclaim = true;
     componentsOfLiveObjectsDestroyed = true;
@@ -151,7 +148,7 @@ void Engine::Destroy(Component* component) {
 
 void Engine::DestroyComponentNow(Component* c) {
     if (c->destroyed) return;
-    sequences.StopAll(c);
+    StopSequencesOf(c);
     if (c->enableNotified) {
         c->enableNotified = false;
         c->OnDisable();
@@ -307,9 +304,11 @@ void Engine::RunUpdates() {
 void Engine::ListForUpdate(Component* component) {
     if (component->destroyed || component->noUpdate || component->listedForUpdate) return;
     component->listedForUpdate = true;
-    // Creation order: serials grow with creation.
-    const auto at = std::lower_bound(updaters.begin(), updaters.end(), component->serial,
-                                     [](const Component* c, std::uint64_t serial) { return c->serial < serial; });
+    // Creation order: serials grow with creation, and most that start are the newest.
+    const auto at = updaters.empty() || updaters.back()->serial < component->serial
+                        ? updaters.end()
+                        : std::lower_bound(updaters.begin(), updaters.end(), component->serial,
+                                           [](const Component* c, std::uint64_t serial) { return c->serial < serial; });
     const auto index = static_cast<std::size_t>(at - updaters.begin());
     updaters.insert(at, component);
     if (!updating) return;

@@ -41,8 +41,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
-    static Engine* TryGet();
+    static Engine& Get() { return *current; }
+    static Engine* TryGet() { return current; }
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -157,6 +157,10 @@ private:
     static void EraseFrom(List& list, std::uint64_t fromSerial, Dead dead);
     void Wake(Component* component);
     void DestroyComponentNow(Component* component);
+    // Most components never run a sequence: their destruction skips the scheduler.
+    void StopSequencesOf(Component* component) {
+        if (component->liveSequences > 0) sequences.StopAll(component);
+    }
     void DestroyAll(bool includeKept);
     // Short-lived lists made for every instantiation and destroy: pooled.
     using ObjectList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
@@ -183,6 +187,8 @@ private:
     SequenceScheduler sequences;
     KeyInput keys;
     SceneManager scenes;
+    // The current engine (the last one constructed), and the one before this one.
+    static inline Engine* current = nullptr;
     Engine* previous = nullptr;
 
     std::uint64_t nextSerial = 1;

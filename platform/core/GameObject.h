@@ -104,6 +104,11 @@ private:
     bool keepAcrossLoads = false;
 };
 
+// Asked of every component every frame; defined here, where the object is known.
+inline bool Component::IsActiveAndEnabled() const {
+    return !destroyed && enabled && awoken && gameObject->ActiveInHierarchy();
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject ? gameObject->GetComponent<T>() : nullptr;

@@ -74,17 +74,20 @@ void ColliderAndSprite(const GameObject& object, const BoxCollider2D*& collider,
 // The world box of an object's hit shape; false when it has none.
 bool HitBox(const GameObject& object, Rect& box) {
     const Transform& t = object.GetTransform();
-    const Vector3 scale = t.LossyScale();
     Vector2 size;
-    Vector2 centre = t.Position().XY();
+    Vector2 centre;
     const BoxCollider2D* col = nullptr;
     const SpriteRenderer* own = nullptr;
     ColliderAndSprite(object, col, own);
+    // The object's own placement only for its own shape: most pieces draw through a child.
     if (col && col->Enabled()) {
+        const Vector3 scale = t.LossyScale();
         size = {col->size.x * std::abs(scale.x), col->size.y * std::abs(scale.y)};
-        centre = centre + Vector2{col->offset.x * scale.x, col->offset.y * scale.y};
+        centre = t.Position().XY() + Vector2{col->offset.x * scale.x, col->offset.y * scale.y};
     } else if (const SpriteRenderer* r = Shown(own)) {
+        const Vector3 scale = t.LossyScale();
         size = {r->sprite.size.x * std::abs(scale.x), r->sprite.size.y * std::abs(scale.y)};
+        centre = t.Position().XY();
     } else {
         // Pieces often draw through a child: its sprite, where it stands, is the box.
         for (const Transform* child : t.Children()) {
