@@ -51,6 +51,7 @@ void Engine::EndConstruction() {
 void Engine::RegisterComponent(Component* component) {
     component->serial = nextSerial++;
     startsMayBeDue = true;
+    component->engineSlot = static_cast<std::uint32_t>(components.size());
     components.push_back(component);
     unstarted.push_back(component);
     // Listed for updates once started: many components of hidden screens never start.
@@ -155,6 +156,7 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     c->destroyed = true;
     reclaimFrom = std::min(reclaimFrom, c->serial);
+    destroyedComponents.push_back(c);
     if (c->awoken) c->OnDestroy();
     c->MarkDestroyed();
 }
@@ -243,7 +245,7 @@ void Engine::ApplySceneLoad() {
     EndConstruction();
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i];
-        if (!c->destroyed && c->awoken) c->OnSceneLoaded(position);
+        if (c && !c->destroyed && c->awoken) c->OnSceneLoaded(position);
     }
     auto listeners = scenes.listeners;  // a listener may unsubscribe while called
     for (auto& l : listeners) l.callback(position);
@@ -343,7 +345,7 @@ void Engine::Reclaim() {
     // earliest destroyed serial; the long-lived screen before it is not looked at.
     const std::uint64_t from = std::exchange(reclaimFrom, std::numeric_limits<std::uint64_t>::max());
     const auto destroyed = [](const Component* c) { return c->destroyed; };
-    EraseFrom(components, from, destroyed);
+    ForgetDestroyedComponents();
     EraseFrom(unstarted, from, destroyed);
     EraseFrom(updaters, from, destroyed);
     EraseFrom(pointerHandlers, from, destroyed);
@@ -353,6 +355,23 @@ void Engine::Reclaim() {
             if (!o->destroyed) o->ReclaimDestroyedComponents();
     componentsOfLiveObjectsDestroyed = false;
     EraseFrom(objects, from, [](const std::unique_ptr<GameObject>& o) { return o->destroyed; });
+}
+
+void Engine::ForgetDestroyedComponents() {
+    // Each destroyed component empties its own slot; the list closes its gaps once
+    // they are half of it, so no frame looks through every component of the screen.
+    for (Component* c : destroyedComponents) components[c->engineSlot] = nullptr;
+    componentGaps += destroyedComponents.size();
+    destroyedComponents.clear();
+    if (componentGaps * 2 < components.size()) return;
+    std::size_t kept = 0;
+    for (Component* c : components) {
+        if (!c) continue;
+        c->engineSlot = static_cast<std::uint32_t>(kept);
+        components[kept++] = c;
+    }
+    components.resize(kept);
+    componentGaps = 0;
 }
 
 template <class List, class Dead>

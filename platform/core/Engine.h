@@ -62,7 +62,7 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (Component* c : components)
-            if (!c->destroyed && c->gameObject->ActiveInHierarchy())
+            if (c && !c->destroyed && c->gameObject->ActiveInHierarchy())
                 if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
@@ -70,7 +70,7 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         for (Component* c : components)
-            if (!c->destroyed && c->gameObject->ActiveInHierarchy())
+            if (c && !c->destroyed && c->gameObject->ActiveInHierarchy())
                 if (auto* t = ComponentCast<T>(c)) found.push_back(t);
         return found;
     }
@@ -153,6 +153,7 @@ private:
     void Reclaim();
     // Drops the dead entries of a list kept in creation order, looking only from the
     // first entry whose serial is at least fromSerial.
+    void ForgetDestroyedComponents();
     template <class List, class Dead>
     static void EraseFrom(List& list, std::uint64_t fromSerial, Dead dead);
     void Wake(Component* component);
@@ -168,7 +169,11 @@ private:
     static void CollectSubtree(GameObject& root, ObjectList& out);
 
     std::vector<std::unique_ptr<GameObject>> objects;
+    // Every component, in creation order; a reclaimed one leaves an empty slot.
     std::vector<Component*> components;
+    std::size_t componentGaps = 0;
+    // Destroyed since the last reclaim, whose slots are to be emptied.
+    std::vector<Component*> destroyedComponents;
     std::vector<Component*> unstarted;
     // Started components whose Update may do something, in creation order; the rest
     // were seen running the empty default once, or paused, and are left out of the
