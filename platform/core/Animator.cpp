@@ -46,15 +46,21 @@ bool HoldsStill(const AnimationClip& clip) {
 
 void Animator::Awake() {
     if (currentState.empty() && !clips.empty() && clips.front()) currentState = clips.front()->name;
+    currentClipHeld.reset();
 }
 
 const AnimationClip* Animator::CurrentClip() const {
-    // Every piece animates every frame: remember where the state's clip is.
-    if (currentIndex < clips.size() && clips[currentIndex] && clips[currentIndex]->name == currentState)
-        return clips[currentIndex].get();
+    // Every piece animates every frame: remember where the state's clip is. The clip
+    // found for the state is held, so the same pointer in that place is the same clip.
+    if (currentIndex < clips.size() && currentClipHeld && clips[currentIndex] == currentClipHeld) return currentClipHeld.get();
+    if (currentIndex < clips.size() && clips[currentIndex] && clips[currentIndex]->name == currentState) {
+        currentClipHeld = clips[currentIndex];
+        return currentClipHeld.get();
+    }
     for (std::size_t i = 0; i < clips.size(); ++i)
         if (clips[i] && clips[i]->name == currentState) {
             currentIndex = i;
+            currentClipHeld = clips[i];
             return clips[i].get();
         }
     return nullptr;
@@ -72,6 +78,7 @@ void Animator::Play(const std::string& state) {
         return;
     }
     currentState = state;
+    currentClipHeld.reset();
     stateTime = 0;
     sampledEnd = false;
     // A clip that holds its first pose (a flat one, like the pieces' resting clip) never
@@ -119,6 +126,14 @@ void Animator::HoldPose() {
     PauseUpdates();
 }
 
+AnimationClipPtr Animator::HeldClip(const AnimationClip* clip) const {
+    if (currentClipHeld.get() == clip) return currentClipHeld;
+    for (const auto& c : clips)
+        if (c.get() == clip) return c;
+    // Not one of this animator's clips: hold nothing, so the next frame looks again.
+    return nullptr;
+}
+
 void Animator::SampleClip(const AnimationClip* clip) {
     // A finished clip has put its last pose in place; it holds it without re-applying.
     if (sampledEnd) return;
@@ -128,10 +143,10 @@ void Animator::SampleClip(const AnimationClip* clip) {
         return;
     }
     if (!clip) return;
-    if (targetsClip != clip || targets.size() != clip->tracks.size() || targetsState != clip->name) {
+    // The clip the targets were found for is held, so an equal pointer is that clip.
+    if (targetsClip.get() != clip || targets.size() != clip->tracks.size()) {
         targets.assign(clip->tracks.size(), Ref<GameObject>());
-        targetsClip = clip;
-        targetsState = clip->name;
+        targetsClip = HeldClip(clip);
         targetsHoldStill = HoldsStill(*clip);
     }
     if (!clip->loop && (stateTime >= clip->length || targetsHoldStill)) HoldPose();

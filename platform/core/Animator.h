@@ -33,11 +33,13 @@ public:
 private:
     const AnimationClip* CurrentClip() const;
     void SampleClip(const AnimationClip* clip);
+    AnimationClipPtr HeldClip(const AnimationClip* clip) const;
     // The clip's last pose is in place: stop updating until the next Play.
     void HoldPose();
 
     std::string currentState;
     mutable std::size_t currentIndex = 0;
+    mutable AnimationClipPtr currentClipHeld;  // the current state's clip, once found
     bool sampledEnd = false;
     float stateTime = 0;
     // Once the pose holds, the animator leaves the update walk and its clock is read
@@ -46,8 +48,7 @@ private:
     // The game time of the next pose the screen needs, for a clip with a pose interval.
     double nextPoseDue = 0;
     float poseInterval = 0;
-    const AnimationClip* targetsClip = nullptr;
-    std::string targetsState;
+    AnimationClipPtr targetsClip;
     bool targetsHoldStill = false;  // every curve of targetsClip is flat
     std::vector<Ref<GameObject>> targets;
 };
