@@ -3,6 +3,7 @@
 #include "platform/core/AnimationClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SmallBlockPool.h"
 
 #include <string>
 #include <vector>
@@ -50,5 +51,5 @@ private:
     float poseInterval = 0;
     AnimationClipPtr targetsClip;
     bool targetsHoldStill = false;  // every curve of targetsClip is flat
-    std::vector<Ref<GameObject>> targets;
+    std::vector<Ref<GameObject>, PoolAllocator<Ref<GameObject>>> targets;
 };
