@@ -43,7 +43,13 @@ float AnimationCurve::Evaluate(float time) const {
     const std::vector<Key>& k = *keys;
     if (time <= k.front().time) return k.front().value;
     if (time >= k.back().time) return k.back().value;
-    auto right = std::upper_bound(k.begin(), k.end(), time, [](float t, const Key& key) { return t < key.time; });
+    // The first key after `time`: most curves have two or three keys, which a plain
+    // look from the front finds sooner than a binary search (same key either way).
+    auto right = k.begin() + 1;
+    if (k.size() <= 8)
+        while (right + 1 != k.end() && !(time < right->time)) ++right;
+    else
+        right = std::upper_bound(k.begin(), k.end(), time, [](float t, const Key& key) { return t < key.time; });
     auto left = right - 1;
     const float dt = right->time - left->time;
     if (dt <= 0) return right->value;

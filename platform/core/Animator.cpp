@@ -14,12 +14,11 @@
 namespace {
 
 // A canvas group fades its whole subtree; without one every graphic of the object fades.
-void SetAlpha(GameObject& target, float alpha) {
+void SetAlphaInTwoLooks(GameObject& target, float alpha) {
     if (auto* group = target.GetComponent<CanvasGroup>()) {
         group->alpha = alpha;
         return;
     }
-    // Every frame of a fade: walk the components in place rather than list them.
     for (const auto& c : target.Components()) {
         if (c->IsDestroyed()) continue;
         // The three kinds are unrelated classes: a component is at most one of them.
@@ -30,6 +29,32 @@ void SetAlpha(GameObject& target, float alpha) {
         else if (auto* g = ComponentCast<Graphic>(c.get()))
             g->color.a = alpha;
     }
+}
+
+// The same in one look: every frame of a fade comes here. The colours are set only once
+// it is clear that no group comes after them.
+void SetAlpha(GameObject& target, float alpha) {
+    constexpr std::size_t kMost = 16;
+    Color* colours[kMost];
+    std::size_t count = 0;
+    for (const auto& c : target.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (auto* group = ComponentCast<CanvasGroup>(c.get())) {
+            group->alpha = alpha;
+            return;
+        }
+        Color* colour = nullptr;
+        if (auto* r = ComponentCast<SpriteRenderer>(c.get()))
+            colour = &r->color;
+        else if (auto* m = ComponentCast<TextMesh>(c.get()))
+            colour = &m->color;
+        else if (auto* g = ComponentCast<Graphic>(c.get()))
+            colour = &g->color;
+        if (!colour) continue;
+        if (count == kMost) return SetAlphaInTwoLooks(target, alpha);
+        colours[count++] = colour;
+    }
+    for (std::size_t i = 0; i < count; ++i) colours[i]->a = alpha;
 }
 
 // A clip whose every curve is flat poses once; sampling it again changes nothing.
