@@ -2,15 +2,12 @@
 
 #include <new>
 
-namespace {
-constexpr std::size_t kChunkBytes = 64 * 1024;
-}  // namespace
-
 constinit thread_local SmallBlockPool::Lists SmallBlockPool::lists{};
 
 void* SmallBlockPool::AllocateFresh(std::size_t size) {
 #ifndef TIDEWELL_POOL_OFF
     if (size <= kLargest) {
+        constexpr std::size_t kChunkBytes = 64 * 1024;
         const std::size_t bytes = ClassOf(size) * kGranule;
         if (lists.chunkLeft < bytes) {
             // The tail of the old chunk is too small for this class; it stays unused.
@@ -26,6 +23,4 @@ void* SmallBlockPool::AllocateFresh(std::size_t size) {
     return ::operator new(size);
 }
 
-void SmallBlockPool::ReleaseLarge(void* block, std::size_t size) noexcept {
-    if (block) ::operator delete(block, size);
-}
+void SmallBlockPool::ReleaseLarge(void* block) noexcept { ::operator delete(block); }

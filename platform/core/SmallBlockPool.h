@@ -43,8 +43,10 @@ public:
             head = freed;
             return;
         }
+#else
+        (void)size;
 #endif
-        ReleaseLarge(block, size);
+        ReleaseLarge(block);
     }
 
 private:
@@ -65,7 +67,7 @@ private:
     static std::size_t ClassOf(std::size_t size) { return size == 0 ? 1 : (size + kGranule - 1) / kGranule; }
     // A block cut from the current chunk (or a new one), or from operator new.
     static void* AllocateFresh(std::size_t size);
-    static void ReleaseLarge(void* block, std::size_t size) noexcept;
+    static void ReleaseLarge(void* block) noexcept;
 };
 
 // A standard allocator over the pool, for the small lists every object keeps.

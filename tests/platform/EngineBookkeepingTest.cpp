@@ -146,8 +146,10 @@ TEST(SmallBlockPool, BlocksOfEverySizeHoldTheirBytesApart) {
         blocks[i] = {static_cast<unsigned char*>(SmallBlockPool::Allocate(size)), size};
         std::memset(blocks[i].first, static_cast<int>(size & 0xff), size);
     }
-    for (const auto& [block, size] : blocks) {
-        EXPECT_TRUE(std::all_of(block, block + size, [&](unsigned char b) { return b == (size & 0xff); })) << size;
+    for (const auto& entry : blocks) {
+        const auto [block, size] = entry;
+        const auto pattern = static_cast<unsigned char>(size & 0xff);
+        EXPECT_TRUE(std::all_of(block, block + size, [pattern](unsigned char b) { return b == pattern; })) << size;
         SmallBlockPool::Release(block, size);
     }
 }
