@@ -264,15 +264,18 @@ void Engine::RunStarts() {
     if (!startsMayBeDue) return;
     startsMayBeDue = false;
     // Components created by a Start are started in this same pass.
+    bool anyStarted = false;
     for (std::size_t i = 0; i < unstarted.size(); ++i) {
         Component* c = unstarted[i];
         if (c->started || !c->IsActiveAndEnabled()) continue;
         c->started = true;
+        anyStarted = true;
         ++sceneVersion;
         ListForUpdate(c);
         c->Start();
     }
-    std::erase_if(unstarted, [](Component* c) { return c->started || c->destroyed; });
+    // The destroyed ones go when reclaimed; the list changes here only if one started.
+    if (anyStarted) std::erase_if(unstarted, [](Component* c) { return c->started || c->destroyed; });
 }
 
 void Engine::RunUpdates() {
