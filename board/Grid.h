@@ -159,6 +159,10 @@ private:
     void StorePiece(int x, int y, GamePiece* piece);
     GamePiece* CreatePiece(Vector2 position, PieceType type);
     void DestroyPieceObject(GamePiece* piece);
+    // An EMPTY placeholder leaving the board waits, hidden, for the next cell to empty:
+    // refills and clears would otherwise make and destroy one for nearly every piece.
+    void SetAsideEmpty(GamePiece* empty);
+    GamePiece* TakeSpareEmpty();
     // The EMPTY placeholder a piece fell into takes the cell the piece left: a fall by
     // one cell then makes and destroys no object.
     void MoveEmptyTo(int x, int y, GamePiece* empty);
@@ -201,6 +205,7 @@ private:
 
     std::set<std::string> reported;
     SequenceHandle hintSearch;
+    std::vector<Ref<GamePiece>> spareEmpties;
     int reshufflesInARow = 0;
     // A refused swap holds its pieces in each other's cells until it swaps them back; a
     // swap entered meanwhile waits for that, or it would be judged on a board about to change.

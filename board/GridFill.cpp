@@ -113,7 +113,7 @@ bool Grid::FillStep() {
 }
 
 GamePiece* Grid::CreateAboveAndDrop(int x, int a, PieceType type) {
-    DestroyPieceObject(PieceAt(x, a));
+    SetAsideEmpty(PieceAt(x, a));
     GamePiece* piece = CreatePiece(GetWorldPosition(x, a - 1), type);
     StorePiece(x, a, piece);
     piece->Init(x, a - 1, this, type);
