@@ -19,8 +19,13 @@ Vector3 Lerp(Vector3 a, Vector3 b, float f) { return {Lerp(a.x, b.x, f), Lerp(a.
 
 void MovablePiece::Awake() { piece = Ref<GamePiece>(Object().GetComponent<GamePiece>()); }
 
+PiecePicture* MovablePiece::Picture() {
+    if (!picture) picture = Object().GetComponent<PiecePicture>();
+    return picture.Get();
+}
+
 void MovablePiece::PictureGlides() {
-    if (auto* picture = Object().GetComponent<PiecePicture>()) picture->Cancel();
+    if (PiecePicture* p = Picture()) p->Cancel();
 }
 
 void MovablePiece::StopRecordedGlide() {
@@ -89,7 +94,7 @@ Sequence MovablePiece::MoveCoroutine(Vector3 end, float time, bool clearAtEnd) {
     }
     tr.SetPosition(end);
     if (!clearAtEnd) {
-        if (auto* picture = Object().GetComponent<PiecePicture>()) picture->Land();
+        if (PiecePicture* p = Picture()) p->Land();
         co_return;
     }
     GamePiece* p = piece.Get();

@@ -7,6 +7,7 @@
 #include "platform/core/Vector3.h"
 
 class GamePiece;
+class PiecePicture;
 
 // Timed motions of a piece. Each step runs at the end of a frame and adds that frame's
 // game time, so every motion stands still while the game is paused.
@@ -31,6 +32,7 @@ public:
     void MoveToGlass(Vector3 endPos, float time);
 
 private:
+    PiecePicture* Picture();
     void StopRecordedGlide();
     void PictureGlides();
     void SetCell(int newX, int newY);
@@ -38,4 +40,7 @@ private:
     Sequence MoveCoroutine(Vector3 end, float time, bool clearAtEnd);
     Sequence MoveSeashellCoroutine(Vector3 endPos, float time);
     Sequence MoveToGlassCoroutine(Vector3 endPos, float time);
+
+    // Found on first use: every glide tells it when it starts and lands.
+    Ref<PiecePicture> picture;
 };

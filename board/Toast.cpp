@@ -24,6 +24,8 @@ void Toast::Start() {
     targetPositino = t.localPosition + Vector3(0, 1, 0);
     Engine::Get().Destroy(GetGameObject(), kLifetime);
     if (text) OutlinedText::SetText(Object(), text->text);
+    for (Transform* child : t.Children())
+        if (auto* rim = child->GetGameObject()->GetComponent<TextMesh>()) rims.emplace_back(rim);
 }
 
 void Toast::Update() {
@@ -35,6 +37,6 @@ void Toast::Update() {
     age += Time::DeltaTime();
     const float fade = std::clamp(2.0f - 2.0f * age / kLifetime, 0.0f, 1.0f);
     if (text) text->color.a = fade;
-    for (Transform* child : transform.Children())
-        if (auto* rim = child->GetGameObject()->GetComponent<TextMesh>()) rim->color.a = fade;
+    for (const Ref<TextMesh>& rim : rims)
+        if (TextMesh* mesh = rim.Get()) mesh->color.a = fade;
 }

@@ -4,6 +4,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Vector3.h"
 
+#include <vector>
+
 class TextMesh;
 
 // The floating score of a cleared piece: drifts up, shrinks a little, gone after 0.7 s.
@@ -20,4 +22,6 @@ private:
     Vector3 targetScale;
     Vector3 baseScale;
     float age = 0;
+    // The outline's copies, found once: every popup fades them every frame.
+    std::vector<Ref<TextMesh>> rims;
 };

@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
-#include "platform/core/Time.h"
 
 namespace {
 // A made object takes its first step in the Start phase: of this frame if that is
@@ -48,13 +47,15 @@ void EffectPool::Show(const Sprite& sprite, Color color, int sortingOrder, Vecto
 }
 
 void EffectPool::Step() {
-    const std::uint64_t frame = Engine::Get().FrameCount();
+    const Engine& engine = Engine::Get();
+    const std::uint64_t frame = engine.FrameCount();
+    const float dt = engine.DeltaTime();
     for (std::size_t i = 0; i < top; ++i)
-        if (slots[i].live && slots[i].firstFrame <= frame) Step(slots[i]);
+        if (slots[i].live && slots[i].firstFrame <= frame) Step(slots[i], dt);
     while (top > 0 && !slots[top - 1].live) --top;
 }
 
-void EffectPool::Step(Slot& slot) {
+void EffectPool::Step(Slot& slot, float dt) {
     SpriteRenderer* renderer = slot.renderer.Get();
     if (!renderer) {
         slot.live = false;
@@ -65,7 +66,7 @@ void EffectPool::Step(Slot& slot) {
         slot.begun = true;
         Apply(slot, 0, fade.delay <= 0);
     }
-    slot.age += Time::DeltaTime();
+    slot.age += dt;
     const float t = slot.age - fade.delay;
     if (t < 0) return;
     if (t >= fade.life) {
@@ -74,7 +75,7 @@ void EffectPool::Step(Slot& slot) {
         return;
     }
     Transform& tr = renderer->GetTransform();
-    tr.localPosition = tr.localPosition + fade.velocity * Time::DeltaTime();
+    tr.localPosition = tr.localPosition + fade.velocity * dt;
     Apply(slot, fade.life > 0 ? t / fade.life : 1, true);
 }
 

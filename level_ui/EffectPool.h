@@ -40,7 +40,7 @@ private:
         bool live = false;
     };
     Slot& Take();
-    void Step(Slot& slot);
+    static void Step(Slot& slot, float dt);
     static void Apply(Slot& slot, float progress, bool shown);
 
     std::vector<Slot> slots;
