@@ -4,6 +4,7 @@
 #include "board/BoardGoal.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
+#include "board/ToastPool.h"
 #include "model/PieceType.h"
 #include "model/ColorType.h"
 #include "platform/core/Component.h"
@@ -54,6 +55,8 @@ public:
     const std::vector<InitialPieceColumnModel>* initialPieces = nullptr;
 
     Prefab clearColorParticalePrefab;
+    // The score popups of cleared pieces, reused once their time is up.
+    ToastPool scorePopups;
     // Marker on the screen overlay (screen coordinates) that exiting seashells fly to.
     Ref<GameObject> seashelEndPos;
 

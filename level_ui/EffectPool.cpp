@@ -1,19 +1,9 @@
 #include "level_ui/EffectPool.h"
 
+#include "board/FirstStartFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
-
-namespace {
-// A made object takes its first step in the Start phase: of this frame if that is
-// still to come, else of the next one.
-std::uint64_t FirstStepFrame() {
-    const Engine& engine = Engine::Get();
-    const FramePhase phase = engine.Phase();
-    const bool startToCome = phase == FramePhase::SceneLoad || phase == FramePhase::Start;
-    return engine.FrameCount() + (startToCome ? 0 : 1);
-}
-}  // namespace
 
 EffectPool::Slot& EffectPool::Take() {
     // A sprite destroyed from outside cannot come back; new ones are made above the rest.
@@ -41,7 +31,7 @@ void EffectPool::Show(const Sprite& sprite, Color color, int sortingOrder, Vecto
     renderer->visible = true;
     slot.fade = fade;
     slot.age = 0;
-    slot.firstFrame = FirstStepFrame();
+    slot.firstFrame = FirstStartFrame();
     slot.begun = false;
     slot.live = true;
 }
