@@ -48,11 +48,13 @@ Sequence Toast::LiveOut() {
     co_await EndOfFrame();  // drawn in its last frame, as a popup destroyed at the frame's end is
     showing = false;
     Object().SetActive(false);
+    PauseUpdates();  // out of the update walk while it waits
 }
 
 void Toast::ShowAgain(Vector3 at) {
     GameObject& object = Object();
     object.SetActive(true);
+    ResumeUpdates();
     Transform& t = GetTransform();
     t.SetPosition(at);
     t.SetRotation(0);
