@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct InitialPieceColumnModel;
@@ -177,6 +178,8 @@ private:
 
     bool ShieldedFromAbove(int column, int fromRow) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
+    // Cells (x, row) that a spawner just above feeds.
+    const std::vector<std::pair<int, int>>& SpawnerFedCells();
     int DealtColorCount();
     ColorType DealColor();
     Vector3 SeashellExitPoint(int x);
@@ -186,7 +189,8 @@ private:
     // Ends a level the board cannot go on with (logged); a decided level stays decided.
     void GiveUp(const std::string& why);
 
-    bool Qualifies(int x, int y, ColorType color) const;
+    // The piece in the cell when it counts towards a match of `color`, else nullptr.
+    GamePiece* MatchingPiece(int x, int y, ColorType color) const;
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
     // Both ways from (x, y) along (dx, dy), the nearer pieces first on each side.
     void ScanAcross(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
@@ -209,6 +213,8 @@ private:
     std::set<std::string> reported;
     SequenceHandle hintSearch;
     std::vector<Ref<GamePiece>> spareEmpties;
+    std::vector<std::pair<int, int>> spawnerFedCells;
+    bool spawnersFound = false;
     int reshufflesInARow = 0;
     // A refused swap holds its pieces in each other's cells until it swaps them back; a
     // swap entered meanwhile waits for that, or it would be judged on a board about to change.
