@@ -576,6 +576,8 @@ void SdlBackend::Present(const std::vector<PixelRect>* areas) {
 void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
     const SDL_Rect whole{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &whole);
+    // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
     SDL_RenderFillRect(renderer, &whole);
     for (const SdlDrawCommand& c : frame.commands) {
@@ -594,6 +596,7 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
 void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     SDL_FRect dst{c.x, c.y, c.w, c.h};
     if (c.sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
         dst.w *= c.fill;
         SDL_RenderFillRectF(renderer, &dst);
@@ -610,7 +613,11 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     // several times more in software, and SDL scales the whole picture before clipping.
     const int pw = static_cast<int>(std::lround(dst.w));
     const int ph = static_cast<int>(std::lround(dst.h));
-    SDL_Texture* texture = pw > 0 && ph > 0 ? art->GetExact(c.sprite, pw, ph, c.grey) : art->Get(c.sprite, c.w, c.h, c.grey);
+    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    const std::uint32_t tint = static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
+                               static_cast<std::uint32_t>(b) << 8 | a;
+    SDL_Texture* texture =
+        pw > 0 && ph > 0 ? art->GetExact(c.sprite, pw, ph, c.grey, tint) : art->Get(c.sprite, c.w, c.h, c.grey);
     if (!texture) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -623,10 +630,11 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
         src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
         dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
     }
-    SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    const bool tinted = art->Tinted(texture);
+    SDL_SetTextureColorMod(texture, tinted ? 255 : r, tinted ? 255 : g, tinted ? 255 : b);
+    SDL_SetTextureAlphaMod(texture, tinted ? 255 : a);
     // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.
-    const bool solid = art->Opaque(texture) && Byte(c.color.a) == 255 && c.angle == 0;
+    const bool solid = art->Opaque(texture) && (tinted || a == 255) && c.angle == 0;
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.angle == 0 && flip == 0)
