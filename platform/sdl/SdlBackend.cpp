@@ -14,6 +14,7 @@
 #include "platform/core/Text.h"
 #include "platform/sdl/DesktopShare.h"
 #include "platform/sdl/SdlAds.h"
+#include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlText.h"
@@ -121,6 +122,7 @@ SdlBackend::~SdlBackend() {
     ads.reset();
     share.reset();
     text.reset();
+    areaCache.reset();
     art.reset();
     if (Settings::Current() == settings.get()) Settings::SetCurrent(previousSettings);
     settings.reset();
@@ -191,6 +193,7 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     rasterBaseHeight = pixelHeight;
 
     art = std::make_unique<SdlArt>(renderer, options.artDir);
+    if (keepsPicture) areaCache = std::make_unique<SdlAreaCache>(renderer, SDL_GetWindowPixelFormat(window));
     text = std::make_unique<SdlText>(renderer, options.fontPath);
 
     // The settings store, in the folder given or the system's folder for the game.
@@ -367,6 +370,7 @@ void SdlBackend::OnResize() {
     pixelWidth = w;
     pixelHeight = h;
     Camera::SetScreenSize(w, h);
+    if (areaCache) areaCache->Clear();
     // Small changes reuse the rasters (a bigger draw remakes one anyway); big ones start
     // afresh so that shrinking frees memory and growing stays sharp.
     if (std::abs(h - rasterBaseHeight) > rasterBaseHeight * kRerasteriseShare) {
@@ -412,6 +416,7 @@ void SdlBackend::StepFrame() {
         lastScene = scene;
         // The last screen's pictures go once the new one has been drawn whole.
         art->DropUnused();
+        if (areaCache) areaCache->Clear();
         dropArtAfterDraw = true;
         forceRedraw = true;
         recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
@@ -550,9 +555,9 @@ int SdlBackend::Run() {
 
 void SdlBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* areas) {
     if (areas) {
-        for (const PixelRect& area : *areas) DrawArea(frame, area);
+        for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
     } else {
-        DrawArea(frame, {0, 0, pixelWidth, pixelHeight});
+        DrawArea(frame, {0, 0, pixelWidth, pixelHeight}, false);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     // A frame that drew nothing used no label; the cache keeps them for the next one.
@@ -573,8 +578,20 @@ void SdlBackend::Present(const std::vector<PixelRect>* areas) {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
+void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember) {
     const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SdlAreaCache::Key key;
+    if (remember) {
+        key.area = area;
+        for (const SdlDrawCommand& c : frame.commands)
+            if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
+        if (SDL_Texture* picture = areaCache->Find(key)) {
+            SDL_RenderSetClipRect(renderer, &whole);
+            SDL_RenderCopy(renderer, picture, nullptr, &whole);
+            return;
+        }
+    }
+    drewScaled = false;
     SDL_RenderSetClipRect(renderer, &whole);
     // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -590,6 +607,10 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
             DrawPicture(c);
         else
             DrawLabel(c);
+    }
+    if (remember && !drewScaled && areaCache->Wanted(key)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        areaCache->Keep(std::move(key));
     }
 }
 
@@ -623,6 +644,7 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
     const bool unscaled = tw == pw && th == ph;
+    if (!unscaled) drewScaled = true;
     if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
     SDL_Rect src{0, 0, tw, th};
     if (c.fill < 1) {
