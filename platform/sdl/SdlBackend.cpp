@@ -394,14 +394,15 @@ void SdlBackend::DrawPhase() {
     if (!buildFrame || (version == builtVersion && !rebuildFrame)) return;
     builtVersion = version;
     rebuildFrame = false;
-    pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
+    const std::vector<DrawItem> items = DrawList::Collect();
+    pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight);
     havePending = true;
     if (!options.uiReportPath.empty()) {
         // The report walks every button's hit test: made again only when what it shows
         // moved or changed, and twice a second in case something started covering a button.
         const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
         if (stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
-            WriteUiReport();
+            WriteUiReport(items);
             reportedFrame = pendingFrame;
             uiReportFrame = FramesStepped();
         }
@@ -713,7 +714,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
-void SdlBackend::WriteUiReport() {
+void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
     // Where a player would press: buttons that a press would reach, the labels, and the
     // pieces and board cells, in window units (what xdotool clicks), each with its box
     // as drawn (cut by the masks above it). Written when it changes.
@@ -772,7 +773,7 @@ void SdlBackend::WriteUiReport() {
     bool firstCell = true;
     if (const Camera* camera = Camera::Main()) {
         const float ppu = static_cast<float>(pixelHeight) / (2 * camera->orthographicSize);
-        for (const DrawItem& item : DrawList::Collect()) {
+        for (const DrawItem& item : items) {
             if (item.kind != DrawKind::Sprite) continue;
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
             if (item.sprite.rfind("tile_background", 0) == 0) {

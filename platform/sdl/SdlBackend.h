@@ -90,7 +90,8 @@ private:
     void Present(const std::vector<PixelRect>* areas);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
-    void WriteUiReport();
+    // `items`: the frame's draw list, as just collected.
+    void WriteUiReport(const std::vector<DrawItem>& items);
     void SaveSettings(const char* why);
     bool WindowToPixels(float wx, float wy, float& px, float& py) const;
 
