@@ -592,7 +592,7 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
             return;
         }
     }
-    drewScaled = false;
+    drewProvisionally = false;
     SDL_RenderSetClipRect(renderer, &whole);
     // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -609,7 +609,7 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
         else
             DrawLabel(c);
     }
-    if (remember && !drewScaled && areaCache->Wanted(key)) {
+    if (remember && !drewProvisionally && areaCache->Wanted(key)) {
         SDL_RenderSetClipRect(renderer, nullptr);
         areaCache->Keep(std::move(key));
     }
@@ -645,7 +645,8 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
     const bool unscaled = tw == pw && th == ph;
-    if (!unscaled) drewScaled = true;
+    const bool tinted = art->Tinted(texture);
+    if (!unscaled || (tint != SdlArt::kNoTint && !tinted)) drewProvisionally = true;
     if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
     SDL_Rect src{0, 0, tw, th};
     if (c.fill < 1) {
@@ -653,7 +654,6 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
         src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
         dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
     }
-    const bool tinted = art->Tinted(texture);
     SDL_SetTextureColorMod(texture, tinted ? 255 : r, tinted ? 255 : g, tinted ? 255 : b);
     SDL_SetTextureAlphaMod(texture, tinted ? 255 : a);
     // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.

@@ -101,9 +101,10 @@ private:
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlArt> art;
     std::unique_ptr<SdlAreaCache> areaCache;
-    // Set while an area is drawn when a picture was scaled rather than copied at its
-    // exact size: such an area would look a little different once its raster is exact.
-    bool drewScaled = false;
+    // Set while an area is drawn when a picture came from a raster that is about to be
+    // replaced (scaled rather than of its exact size, or without its tint in it yet):
+    // such an area would look a little different once its raster is final.
+    bool drewProvisionally = false;
     std::unique_ptr<SdlText> text;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
