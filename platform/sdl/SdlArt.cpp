@@ -195,6 +195,7 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
 SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bool grey, std::uint32_t tint) {
     ++asks;
     if (width < 1 || height < 1 || width > kMaxRaster || height > kMaxRaster) return Get(name, width, height, grey);
+    if (tint != kNoTint && !SteadyTint(name, grey, tint)) tint = kNoTint;
     const ExactKey key{name, grey, width, height, tint};
     if (auto it = exact.find(key); it != exact.end()) {
         it->second.used = true;
@@ -237,6 +238,29 @@ int SdlArt::CountAsk(const std::string& name, bool grey, int width, int height, 
     if (now - it->lastAsked > kLately) it->count = 0;
     it->lastAsked = now;
     return ++it->count;
+}
+
+bool SdlArt::SteadyTint(const std::string& name, bool grey, std::uint32_t tint) {
+    // A fading particle passes through a new alpha every frame; a raster for each would
+    // only cost rasterisations. Two tints: a glow in its two colours.
+    constexpr std::size_t kSteadyTints = 2;
+    constexpr std::uint64_t kLately = 400;
+    constexpr std::size_t kTintsTracked = 8;
+    PictureAsks& picture = exactAsks[{name, grey}];
+    const std::uint64_t now = picture.asks;
+    auto it = std::find_if(picture.tints.begin(), picture.tints.end(), [&](const TintAsks& t) { return t.tint == tint; });
+    if (it != picture.tints.end()) {
+        it->lastAsked = now;
+    } else if (picture.tints.size() < kTintsTracked) {
+        picture.tints.push_back({tint, now});
+    } else {
+        *std::min_element(picture.tints.begin(), picture.tints.end(), [](const TintAsks& a, const TintAsks& b) {
+            return a.lastAsked < b.lastAsked;
+        }) = {tint, now};
+    }
+    const auto recent = std::count_if(picture.tints.begin(), picture.tints.end(),
+                                      [&](const TintAsks& t) { return now - t.lastAsked <= kLately; });
+    return static_cast<std::size_t>(recent) <= kSteadyTints;
 }
 
 void SdlArt::DropBigScaledRaster(const std::string& name, bool grey) {

@@ -30,7 +30,8 @@ public:
     // once that size has been asked for several times lately: a picture at rest asks for
     // one size every frame, a pulse for the same few sizes on every beat. Until then (and
     // for sizes passed through once, like a dialog opening) the scaled raster of Get.
-    // A steady tint is put into the exact raster too (see Tinted).
+    // A steady tint is put into the exact raster too (see Tinted); a picture seen lately
+    // in more than a couple of tints fades or flashes, and its tint is left to the copy.
     SDL_Texture* GetExact(const std::string& name, int width, int height, bool grey, std::uint32_t tint = kNoTint);
     // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
     bool NaturalSize(const std::string& name, float& width, float& height);
@@ -105,12 +106,19 @@ private:
         std::uint32_t tint = kNoTint;
         std::uint64_t lastAsked = 0;  // in asks of this picture
     };
+    struct TintAsks {
+        std::uint32_t tint = kNoTint;
+        std::uint64_t lastAsked = 0;  // in asks of this picture
+    };
     struct PictureAsks {
         std::uint64_t asks = 0;
         std::vector<SizeAsks> sizes;  // the sizes asked lately, a few at most
+        std::vector<TintAsks> tints;  // the tints asked lately, a few at most
     };
     // How many times of late this picture was asked for at this size, this ask included.
     int CountAsk(const std::string& name, bool grey, int width, int height, std::uint32_t tint);
+    // Notes a tint asked for; whether the picture keeps to a couple of tints lately.
+    bool SteadyTint(const std::string& name, bool grey, std::uint32_t tint);
     std::map<std::pair<std::string, bool>, PictureAsks> exactAsks;
     std::uint64_t asks = 0;
     std::set<std::string> reported;

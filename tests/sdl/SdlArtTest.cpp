@@ -211,3 +211,15 @@ TEST_F(SdlArtRasterTest, ASteadyTintIsPutIntoTheRasterAndLooksAsAModulatedCopy) 
     EXPECT_LE(worst, 2) << "the same picture, to rounding";
     EXPECT_NE(baked[(10 * 64 + 10) * 4 + 1], 90) << "the dot is drawn at all";
 }
+
+TEST_F(SdlArtRasterTest, APictureFadingThroughManyTintsKeepsItsTintOutOfTheRaster) {
+    SdlArt art(renderer, folder.string());
+    // A particle fading out, again and again: its alphas come back, but a raster for
+    // each would only cost rasterisations.
+    SDL_Texture* last = nullptr;
+    for (int particle = 0; particle < 30; ++particle)
+        for (std::uint32_t alpha = 0xF0; alpha > 0x10; alpha -= 0x20) last = art.GetExact("dot", 20, 10, false, 0xFFFFFF00 | alpha);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(art.Tinted(last));
+    EXPECT_LE(art.RasterCount(), 2u) << "the plain raster of the size, and the shared scaled one";
+}
