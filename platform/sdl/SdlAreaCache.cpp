@@ -12,9 +12,9 @@ namespace {
 constexpr std::size_t kMaxBytes = 3 * 1024 * 1024;
 // An area is kept once it has been drawn this many times lately; cascades seldom repeat.
 constexpr int kSightingsToKeep = 2;
-// Sightings older than this many asks are forgotten when the list grows long.
+// Sightings older than this many asks are forgotten, looked for once in so many asks.
 constexpr std::uint64_t kSightingLife = 2048;
-constexpr std::size_t kSightingsTracked = 1024;
+constexpr std::uint64_t kSightingsPrunedEvery = 1024;
 
 void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
@@ -48,7 +48,7 @@ SDL_Texture* SdlAreaCache::Find(const Key& key) {
     Seen& sighting = seen[h];
     ++sighting.count;
     sighting.last = asks;
-    if (seen.size() > kSightingsTracked)
+    if (asks % kSightingsPrunedEvery == 0)
         std::erase_if(seen, [&](const auto& s) { return asks - s.second.last > kSightingLife; });
     const auto it = pictures.find(h);
     if (it == pictures.end() || !(it->second.key == key)) return nullptr;
