@@ -8,8 +8,8 @@
 
 namespace {
 
-// A pulse of three pieces over some fifteen sizes needs about 1.5 MB.
-constexpr std::size_t kMaxBytes = 3 * 1024 * 1024;
+// A pulse of three pieces over a dozen poses needs about 1.4 MB.
+constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
 // An area is kept once it has been drawn this many times lately; cascades seldom repeat.
 constexpr int kSightingsToKeep = 2;
 // Sightings older than this many asks are forgotten, looked for once in so many asks.

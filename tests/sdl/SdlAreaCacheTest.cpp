@@ -106,7 +106,7 @@ TEST_F(SdlAreaCacheTest, PicturesStayWithinTheirBudgetTheLeastUsedGoingFirst) {
         cache.Keep(key);
         ASSERT_NE(cache.Find(often), nullptr) << "used every time, never the one to go";
     }
-    EXPECT_LE(cache.Bytes(), 3u * 1024 * 1024);
+    EXPECT_LE(cache.Bytes(), 2u * 1024 * 1024);
     EXPECT_LT(cache.Count(), 199u);
 }
 
