@@ -33,6 +33,14 @@ end=$(date +%s.%N)
 awk -v s="$start" -v e="$end" -v n="$levels" \
     'BEGIN { t = e - s; printf "sim_seconds %.2f s\nsim_levels_per_second %.0f levels/s (%d games)\n", t, n * 5 / t, n * 5 }'
 
+echo "== simulator: the same games in one worker per core"
+cores=$(nproc)
+start=$(date +%s.%N)
+"$build/tidewell-sim" bot --level all --games 5 --jobs "$cores" >/dev/null
+end=$(date +%s.%N)
+awk -v s="$start" -v e="$end" -v n="$levels" -v c="$cores" \
+    'BEGIN { t = e - s; printf "sim_jobs_seconds %.2f s\nsim_jobs_levels_per_second %.0f levels/s (%d workers)\n", t, n * 5 / t, c }'
+
 echo "== desktop game at 540x960 under Xvfb"
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/measure_desktop.py" "$build/app/tidewell" \

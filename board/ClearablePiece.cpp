@@ -64,7 +64,8 @@ void ClearablePiece::ShowClearEffects() {
     GamePiece* p = piece.Get();
     const std::string scoreText = std::to_string(p ? p->score : 0);
     if (scorePoint) {
-        GameObject* popup = Engine::Get().Instantiate(scorePoint, position, 0);
+        Grid* grid = OwningGrid();
+        GameObject* popup = grid ? grid->scorePopups.Show(scorePoint, position) : Engine::Get().Instantiate(scorePoint, position, 0);
         if (auto* toast = popup->GetComponent<Toast>(); toast && toast->text)
             toast->text->text = scoreText;
         else if (auto* mesh = popup->GetComponentInChildren<TextMesh>())

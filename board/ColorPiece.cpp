@@ -68,10 +68,17 @@ void ColorPiece::SetColumnClear() {
         Log::Warning("no column-clear sprite for colour " + ToString(color) + "; sprite kept");
 }
 
-void ColorPiece::PlayState(const char* state) {
-    if (Animator* animator = Object().GetComponent<Animator>()) animator->Play(state);
+void ColorPiece::PlayState(const std::string& state) {
+    if (!animator) animator = Object().GetComponent<Animator>();
+    if (Animator* a = animator.Get()) a->Play(state);
 }
 
-void ColorPiece::SetHintAnimation() { PlayState(kHintState); }
+void ColorPiece::SetHintAnimation() {
+    static const std::string state = kHintState;
+    PlayState(state);
+}
 
-void ColorPiece::SetNormalAnimation() { PlayState(kNormalState); }
+void ColorPiece::SetNormalAnimation() {
+    static const std::string state = kNormalState;
+    PlayState(state);
+}

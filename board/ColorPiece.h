@@ -7,6 +7,10 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SpriteRenderer.h"
 
+#include <string>
+
+class Animator;
+
 // A piece's colour and water level, and the sprite that shows both. All sprite changes
 // go to the renderer of the child object named "piece".
 class ColorPiece : public Component {
@@ -51,5 +55,8 @@ public:
 private:
     const ColorSprite* Entry(ColorType c) const;
     void Show(const Sprite& s);
-    void PlayState(const char* state);
+    void PlayState(const std::string& state);
+
+    // Found on first use: every fill round sets every piece's state.
+    Ref<Animator> animator;
 };

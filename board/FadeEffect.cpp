@@ -35,24 +35,22 @@ void SetAlpha(Transform& t, float alpha) {
 }
 }  // namespace
 
-void FadeEffect::Start() { Apply(0, delay <= 0); }
+void FadeEffect::Start() { Apply(0, motion.delay <= 0); }
 
 void FadeEffect::Update() {
     age += Time::DeltaTime();
-    const float t = age - delay;
+    const float t = age - motion.delay;
     if (t < 0) return;
-    if (t >= life) {
+    if (t >= motion.life) {
         Engine::Get().Destroy(&Object());
         return;
     }
     Transform& tr = GetTransform();
-    tr.localPosition = tr.localPosition + velocity * Time::DeltaTime();
-    Apply(life > 0 ? t / life : 1, true);
+    tr.localPosition = tr.localPosition + motion.velocity * Time::DeltaTime();
+    Apply(motion.life > 0 ? t / motion.life : 1, true);
 }
 
 void FadeEffect::Apply(float progress, bool shown) {
-    const float f = std::clamp(progress, 0.0f, 1.0f);
-    GetTransform().localScale = Vector3::Lerp(startScale, endScale, f);
-    const float alpha = shown ? startAlpha + (endAlpha - startAlpha) * f : 0.0f;
-    SetAlpha(GetTransform(), std::clamp(alpha, 0.0f, 1.0f));
+    GetTransform().localScale = motion.ScaleAt(progress);
+    SetAlpha(GetTransform(), motion.AlphaAt(progress, shown));
 }

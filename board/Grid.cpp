@@ -76,7 +76,11 @@ GamePiece* Grid::CreatePiece(Vector2 position, PieceType type) {
 }
 
 GamePiece* Grid::SpawnNewPiece(int x, int y, PieceType type) {
-    GamePiece* piece = CreatePiece(GetWorldPosition(x, y), type);
+    GamePiece* piece = type == PieceType::EMPTY ? TakeSpareEmpty() : nullptr;
+    if (piece)
+        piece->GetTransform().SetPosition(Vector3(GetWorldPosition(x, y)));
+    else
+        piece = CreatePiece(GetWorldPosition(x, y), type);
     StorePiece(x, y, piece);
     piece->Init(x, y, this, type);
     return piece;
@@ -90,6 +94,26 @@ void Grid::MoveEmptyTo(int x, int y, GamePiece* empty) {
 
 void Grid::DestroyPieceObject(GamePiece* piece) {
     if (piece) Engine::Get().Destroy(piece->GetGameObject());
+}
+
+void Grid::SetAsideEmpty(GamePiece* empty) {
+    if (!empty || empty->Type() != PieceType::EMPTY) {
+        DestroyPieceObject(empty);
+        return;
+    }
+    empty->GetGameObject()->SetActive(false);
+    spareEmpties.emplace_back(empty);
+}
+
+GamePiece* Grid::TakeSpareEmpty() {
+    while (!spareEmpties.empty()) {
+        GamePiece* spare = spareEmpties.back().Get();
+        spareEmpties.pop_back();
+        if (!spare) continue;
+        spare->GetGameObject()->SetActive(true);
+        return spare;
+    }
+    return nullptr;
 }
 
 PieceType Grid::LayoutAt(int row, int x) {

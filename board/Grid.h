@@ -4,6 +4,7 @@
 #include "board/BoardGoal.h"
 #include "board/GamePiece.h"
 #include "board/PiecePrefab.h"
+#include "board/ToastPool.h"
 #include "model/PieceType.h"
 #include "model/ColorType.h"
 #include "platform/core/Component.h"
@@ -19,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct InitialPieceColumnModel;
@@ -54,6 +56,8 @@ public:
     const std::vector<InitialPieceColumnModel>* initialPieces = nullptr;
 
     Prefab clearColorParticalePrefab;
+    // The score popups of cleared pieces, reused once their time is up.
+    ToastPool scorePopups;
     // Marker on the screen overlay (screen coordinates) that exiting seashells fly to.
     Ref<GameObject> seashelEndPos;
 
@@ -159,6 +163,10 @@ private:
     void StorePiece(int x, int y, GamePiece* piece);
     GamePiece* CreatePiece(Vector2 position, PieceType type);
     void DestroyPieceObject(GamePiece* piece);
+    // An EMPTY placeholder leaving the board waits, hidden, for the next cell to empty:
+    // refills and clears would otherwise make and destroy one for nearly every piece.
+    void SetAsideEmpty(GamePiece* empty);
+    GamePiece* TakeSpareEmpty();
     // The EMPTY placeholder a piece fell into takes the cell the piece left: a fall by
     // one cell then makes and destroys no object.
     void MoveEmptyTo(int x, int y, GamePiece* empty);
@@ -170,6 +178,8 @@ private:
 
     bool ShieldedFromAbove(int column, int fromRow) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
+    // Cells (x, row) that a spawner just above feeds.
+    const std::vector<std::pair<int, int>>& SpawnerFedCells();
     int DealtColorCount();
     ColorType DealColor();
     Vector3 SeashellExitPoint(int x);
@@ -179,7 +189,8 @@ private:
     // Ends a level the board cannot go on with (logged); a decided level stays decided.
     void GiveUp(const std::string& why);
 
-    bool Qualifies(int x, int y, ColorType color) const;
+    // The piece in the cell when it counts towards a match of `color`, else nullptr.
+    GamePiece* MatchingPiece(int x, int y, ColorType color) const;
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
     // Both ways from (x, y) along (dx, dy), the nearer pieces first on each side.
     void ScanAcross(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
@@ -201,6 +212,9 @@ private:
 
     std::set<std::string> reported;
     SequenceHandle hintSearch;
+    std::vector<Ref<GamePiece>> spareEmpties;
+    std::vector<std::pair<int, int>> spawnerFedCells;
+    bool spawnersFound = false;
     int reshufflesInARow = 0;
     // A refused swap holds its pieces in each other's cells until it swaps them back; a
     // swap entered meanwhile waits for that, or it would be judged on a board about to change.

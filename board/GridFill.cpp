@@ -88,32 +88,40 @@ bool Grid::FillStep() {
         }
     }
 
-    for (int a = yDim; a >= 0; --a) {
-        for (int x = 0; x < xDim; ++x) {
-            if (a >= yDim || LayoutAt(a, x) != PieceType::SPAWN) continue;
-            if (!IsType(PieceAt(x, a), PieceType::EMPTY)) continue;
-            ++spawnCount;
-            BoardGoal* goal = level.Get();
-            if (goal && goal->WantsSeashell() && spawnCount % kSeashellSpawnPeriod == kSeashellSpawnSlot) {
-                GamePiece* shell = CreateAboveAndDrop(x, a, PieceType::SEASHELLS);
-                const SeashellType next = goal->TakeSeashell();
-                if (SeashellPiece* kind = shell->SeashellComponent()) kind->SetColor(next);
-            } else {
-                const ColorType c = DealColor();
-                GamePiece* piece = CreateAboveAndDrop(x, a, PieceType::NORMAL);
-                if (ColorPiece* colour = piece->ColorComponent()) {
-                    colour->SetColor(c);
-                    colour->SetWaterLevel(ColorPiece::kDealtWaterLevel);
-                }
+    for (const auto& [x, a] : SpawnerFedCells()) {
+        if (!IsType(PieceAt(x, a), PieceType::EMPTY)) continue;
+        ++spawnCount;
+        BoardGoal* goal = level.Get();
+        if (goal && goal->WantsSeashell() && spawnCount % kSeashellSpawnPeriod == kSeashellSpawnSlot) {
+            GamePiece* shell = CreateAboveAndDrop(x, a, PieceType::SEASHELLS);
+            const SeashellType next = goal->TakeSeashell();
+            if (SeashellPiece* kind = shell->SeashellComponent()) kind->SetColor(next);
+        } else {
+            const ColorType c = DealColor();
+            GamePiece* piece = CreateAboveAndDrop(x, a, PieceType::NORMAL);
+            if (ColorPiece* colour = piece->ColorComponent()) {
+                colour->SetColor(c);
+                colour->SetWaterLevel(ColorPiece::kDealtWaterLevel);
             }
-            moved = true;
         }
+        moved = true;
     }
     return moved;
 }
 
+// The layout is the record's and never changes: its spawners are looked up once, in the
+// order the fill serves them (bottom rows first, then left to right).
+const std::vector<std::pair<int, int>>& Grid::SpawnerFedCells() {
+    if (spawnersFound) return spawnerFedCells;
+    spawnersFound = true;
+    for (int a = yDim - 1; a >= 0; --a)
+        for (int x = 0; x < xDim; ++x)
+            if (LayoutAt(a, x) == PieceType::SPAWN) spawnerFedCells.emplace_back(x, a);
+    return spawnerFedCells;
+}
+
 GamePiece* Grid::CreateAboveAndDrop(int x, int a, PieceType type) {
-    DestroyPieceObject(PieceAt(x, a));
+    SetAsideEmpty(PieceAt(x, a));
     GamePiece* piece = CreatePiece(GetWorldPosition(x, a - 1), type);
     StorePiece(x, a, piece);
     piece->Init(x, a - 1, this, type);

@@ -11,15 +11,19 @@
 
 // Match detection, merging and special-piece creation.
 
-bool Grid::Qualifies(int x, int y, ColorType color) const {
-    const GamePiece* p = PieceAt(x, y);
-    if (!p || p->Type() == PieceType::RAINBOW) return false;
+GamePiece* Grid::MatchingPiece(int x, int y, ColorType color) const {
+    GamePiece* p = PieceAt(x, y);
+    if (!p || p->Type() == PieceType::RAINBOW) return nullptr;
     const ColorPiece* colour = p->ColorComponent();
-    return colour && colour->Color() == color;
+    return colour && colour->Color() == color ? p : nullptr;
 }
 
 void Grid::ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const {
-    for (int cx = x + dx, cy = y + dy; Qualifies(cx, cy, color); cx += dx, cy += dy) out.push_back(PieceAt(cx, cy));
+    for (int cx = x + dx, cy = y + dy;; cx += dx, cy += dy) {
+        GamePiece* p = MatchingPiece(cx, cy, color);
+        if (!p) return;
+        out.push_back(p);
+    }
 }
 
 void Grid::ScanAcross(int x, int y, int dx, int dy, ColorType color, PieceList& out) const {

@@ -19,13 +19,19 @@ Vector3 Lerp(Vector3 a, Vector3 b, float f) { return {Lerp(a.x, b.x, f), Lerp(a.
 
 void MovablePiece::Awake() { piece = Ref<GamePiece>(Object().GetComponent<GamePiece>()); }
 
+PiecePicture* MovablePiece::Picture() {
+    if (!picture) picture = Object().GetComponent<PiecePicture>();
+    return picture.Get();
+}
+
 void MovablePiece::PictureGlides() {
-    if (auto* picture = Object().GetComponent<PiecePicture>()) picture->Cancel();
+    if (PiecePicture* p = Picture()) p->Cancel();
 }
 
 void MovablePiece::StopRecordedGlide() {
     if (!moveCoroutine.Empty()) moveCoroutine.Stop();
     moveCoroutine = {};
+    gliding = false;
 }
 
 void MovablePiece::SetCell(int newX, int newY) {
@@ -46,18 +52,45 @@ Vector3 MovablePiece::CellPosition(int x, int y) const {
     return {world.x, world.y, 0};
 }
 
+// A glide under way waits for the end of a frame, as a new one does; aimed anew before
+// that phase it steps in this frame as a new one would. From then on a new one would
+// wait for the next frame, so it is made anew.
+bool MovablePiece::CanSendOn(float time) const {
+    if (!gliding || time < 0 || !moveCoroutine.Running()) return false;
+    const FramePhase phase = Engine::Get().Phase();
+    return phase != FramePhase::Draw && phase != FramePhase::EndOfFrame && phase != FramePhase::Cleanup;
+}
+
+MovablePiece::Leg MovablePiece::Aim(Transform& tr, Vector3 end, float time) {
+    const Leg aimed{tr.Position(), end, time, 0};  // may start between cells after an interrupted glide
+    // A zero duration stands at the target at once and finishes at the end of the frame.
+    if (time >= 0) tr.SetPosition(time > 0 ? Lerp(aimed.start, end, 0) : end);
+    return aimed;
+}
+
+bool MovablePiece::Advance(Transform& tr, Leg& stretch) {
+    stretch.t += Time::DeltaTime();
+    if (stretch.t > stretch.time) return false;
+    tr.SetPosition(Lerp(stretch.start, stretch.end, stretch.t / stretch.time));
+    return true;
+}
+
 void MovablePiece::Move(int newX, int newY, float time) {
-    StopRecordedGlide();
+    const bool sendOn = CanSendOn(time);
+    if (!sendOn) StopRecordedGlide();
     // The cell changes at the start of the glide, before any frame has passed.
     SetCell(newX, newY);
     PictureGlides();
-    moveCoroutine = StartSequence(MoveCoroutine(CellPosition(newX, newY), time, false));
+    leg = Aim(GetTransform(), CellPosition(newX, newY), time);
+    if (sendOn) return;
+    gliding = true;
+    moveCoroutine = StartSequence(GlideCoroutine());
 }
 
 void MovablePiece::MoveDestory(int newX, int newY, float time) {
     StopRecordedGlide();
     SetCell(newX, newY);
-    StartSequence(MoveCoroutine(CellPosition(newX, newY), time, true));
+    StartSequence(MoveDestoryCoroutine(CellPosition(newX, newY), time));
 }
 
 void MovablePiece::MoveSeashell(Vector3 endPos, float time) {
@@ -73,25 +106,28 @@ void MovablePiece::MoveToGlass(Vector3 endPos, float time) {
     StartSequence(MoveToGlassCoroutine(endPos, time));
 }
 
-Sequence MovablePiece::MoveCoroutine(Vector3 end, float time, bool clearAtEnd) {
+// Move may aim the running glide at another cell at any step; it reads the leg afresh.
+Sequence MovablePiece::GlideCoroutine() {
     Transform& tr = GetTransform();
-    const Vector3 start = tr.Position();  // may lie between cells after an interrupted glide
-    float t = 0;
-    if (time >= 0) {
-        // A zero duration stands at the target at once and finishes at the end of the frame.
-        tr.SetPosition(time > 0 ? Lerp(start, end, t / time) : end);
-        for (;;) {
+    if (leg.time >= 0) {
+        do {
             co_await EndOfFrame();
-            t += Time::DeltaTime();
-            if (t > time) break;
-            tr.SetPosition(Lerp(start, end, t / time));
-        }
+        } while (Advance(tr, leg));
+    }
+    tr.SetPosition(leg.end);
+    gliding = false;
+    if (PiecePicture* p = Picture()) p->Land();
+}
+
+Sequence MovablePiece::MoveDestoryCoroutine(Vector3 end, float time) {
+    Transform& tr = GetTransform();
+    Leg stretch = Aim(tr, end, time);
+    if (time >= 0) {
+        do {
+            co_await EndOfFrame();
+        } while (Advance(tr, stretch));
     }
     tr.SetPosition(end);
-    if (!clearAtEnd) {
-        if (auto* picture = Object().GetComponent<PiecePicture>()) picture->Land();
-        co_return;
-    }
     GamePiece* p = piece.Get();
     ClearablePiece* clearable = p ? p->ClearableComponent() : nullptr;
     if (clearable) {

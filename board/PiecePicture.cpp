@@ -39,9 +39,10 @@ void PiecePicture::Begin(Motion kind, float delay) {
     ResumeUpdates();
 }
 
-bool PiecePicture::Clearing() const {
-    const auto* piece = Object().GetComponent<GamePiece>();
-    const ClearablePiece* clearable = piece ? piece->ClearableComponent() : nullptr;
+bool PiecePicture::Clearing() {
+    if (!piece) piece = Object().GetComponent<GamePiece>();
+    const GamePiece* p = piece.Get();
+    const ClearablePiece* clearable = p ? p->ClearableComponent() : nullptr;
     return clearable && clearable->IsBeingCleared();
 }
 

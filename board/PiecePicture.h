@@ -4,6 +4,7 @@
 #include "platform/core/Ref.h"
 
 class GameObject;
+class GamePiece;
 
 // Moves a piece's picture (its "piece" child), never the piece: a squash when a glide
 // ends, a shake when a swap is refused, a swell when a merge pours in. The piece's
@@ -29,9 +30,10 @@ private:
     void Begin(Motion kind, float delay);
     void Pose(float progress);
     void Rest();
-    bool Clearing() const;
+    bool Clearing();
 
     Ref<GameObject> picture;
+    Ref<GamePiece> piece;  // found on first use
     Motion motion = Motion::None;
     float age = 0;
 };

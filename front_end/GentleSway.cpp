@@ -1,5 +1,6 @@
 #include "front_end/GentleSway.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -15,13 +16,20 @@ void GentleSway::Update() {
     if (period <= 0 || age >= end) {
         Pose(0);
         resting = true;
+        Engine::Get().MarkSceneChanged();  // the rest pose may fall between two due poses
         PauseUpdates();
         return;
     }
     Pose(std::sin(kTwoPi * (age / period + phase)));
+    if (poseInterval <= 0) return;
+    const double now = Engine::Get().GameTime();
+    while (nextPoseDue <= now) nextPoseDue += poseInterval;
 }
 
-double GentleSway::UpdateDue() const { return resting ? std::numeric_limits<double>::infinity() : 0; }
+double GentleSway::UpdateDue() const {
+    if (resting) return std::numeric_limits<double>::infinity();
+    return poseInterval > 0 ? nextPoseDue : 0;
+}
 
 void GentleSway::Pose(float wave) {
     Transform& t = GetTransform();

@@ -13,6 +13,9 @@ public:
     float bob = 0;             // canvas units up and down
     float phase = 0;           // share of a period, so neighbours do not move as one
     int breaths = 3;           // then it holds still at its rest size
+    // The screen needs a new pose this often (the motion is slow); between poses the game
+    // may sleep, and the pose still follows game time exactly.
+    float poseInterval = 1.0f / 30;
 
     void Update() override;
     double UpdateDue() const override;
@@ -21,6 +24,7 @@ private:
     void Pose(float wave);
 
     float age = 0;
+    double nextPoseDue = 0;
     bool resting = false;
     Vector3 restScale{1, 1, 1};
     Vector3 written{1, 1, 1};

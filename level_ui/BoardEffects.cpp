@@ -38,20 +38,14 @@ std::string BoardEffects::CallOut(int step) {
     return std::string(words[i]) + " x" + std::to_string(step + 1);
 }
 
-GameObject* BoardEffects::Spawn(const Look& look, Vector3 at, float delay, Vector3 velocity) {
-    GameObject* object = Engine::Get().CreateObject("Effect");
-    object->GetTransform().localPosition = Vector3(at.x, at.y, 0);
-    auto* renderer = object->AddComponent<SpriteRenderer>();
-    renderer->sprite = Sprite{look.art, {look.size, look.size}};
-    renderer->color = look.color;
-    renderer->sortingOrder = kEffectOrder;
-    auto* fade = object->AddComponent<FadeEffect>();
-    fade->delay = delay;
-    fade->life = look.life;
-    fade->startScale = Vector3(look.fromScale, look.fromScale, 1);
-    fade->endScale = Vector3(look.toScale, look.toScale, 1);
-    fade->velocity = velocity;
-    return object;
+void BoardEffects::Spawn(const Look& look, Vector3 at, float delay, Vector3 velocity) {
+    EffectPool::Fade fade;
+    fade.delay = delay;
+    fade.life = look.life;
+    fade.startScale = Vector3(look.fromScale, look.fromScale, 1);
+    fade.endScale = Vector3(look.toScale, look.toScale, 1);
+    fade.velocity = velocity;
+    sprites.Show(Sprite{look.art, {look.size, look.size}}, look.color, kEffectOrder, at, 0, fade);
 }
 
 void BoardEffects::Splash(Vector3 at, int drops, Color color, float speed) {
@@ -63,6 +57,7 @@ void BoardEffects::Splash(Vector3 at, int drops, Color color, float speed) {
 }
 
 void BoardEffects::Update() {
+    sprites.Step();
     FollowSelection();
     if (refusedSoundIn < 0) return;
     refusedSoundIn -= Time::DeltaTime();
@@ -71,7 +66,7 @@ void BoardEffects::Update() {
 }
 
 double BoardEffects::UpdateDue() const {
-    return refusedSoundIn >= 0 ? 0 : std::numeric_limits<double>::infinity();
+    return refusedSoundIn >= 0 || sprites.Showing() ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void BoardEffects::FollowSelection() {
@@ -139,12 +134,12 @@ void BoardEffects::CascadeStep(int step) {
     label->GetTransform().localPosition = Vector3(0, grid->GetTransform().Position().y + 0.5f, 0);
     OutlinedText::Add(*label, 0.16f, 64, kCallOutFill, 20);
     OutlinedText::SetText(*label, words);
-    auto* fade = label->AddComponent<FadeEffect>();
-    fade->life = kCallOutLife;
-    fade->startScale = Vector3(0.7f, 0.7f, 1);
-    fade->endScale = Vector3(1.15f, 1.15f, 1);
-    fade->startAlpha = 1.4f;  // stays solid for most of its life
-    fade->velocity = Vector3(0, 0.6f, 0);
+    FadeMotion& fade = label->AddComponent<FadeEffect>()->motion;
+    fade.life = kCallOutLife;
+    fade.startScale = Vector3(0.7f, 0.7f, 1);
+    fade.endScale = Vector3(1.15f, 1.15f, 1);
+    fade.startAlpha = 1.4f;  // stays solid for most of its life
+    fade.velocity = Vector3(0, 0.6f, 0);
 }
 
 void BoardEffects::PieceCleared(GamePiece* piece) {
@@ -166,13 +161,11 @@ void BoardEffects::PieceCleared(GamePiece* piece) {
 }
 
 void BoardEffects::LineFired(Vector3 from, bool isRow) {
-    GameObject* beam = Spawn({"effect_line", 1.0f, kBeam, 0.4f, 1.0f, 1.0f}, from);
-    auto* renderer = beam->GetComponent<SpriteRenderer>();
-    renderer->sprite.size = Vector2(0.9f, 14.0f);
-    beam->GetTransform().localRotation = isRow ? 90.0f : 0.0f;
-    auto* fade = beam->GetComponent<FadeEffect>();
-    fade->startScale = Vector3(2.2f, 1, 1);
-    fade->endScale = Vector3(0.2f, 1, 1);
+    EffectPool::Fade beam;
+    beam.life = 0.4f;
+    beam.startScale = Vector3(2.2f, 1, 1);
+    beam.endScale = Vector3(0.2f, 1, 1);
+    sprites.Show(Sprite{"effect_line", {0.9f, 14.0f}}, kBeam, kEffectOrder, from, isRow ? 90.0f : 0.0f, beam);
     Spawn({"particle_glow", 1.0f, kFlash, 0.3f, 0.6f, 2.0f}, from);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardFeedback.h"
+#include "level_ui/EffectPool.h"
 #include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 
@@ -21,7 +22,8 @@ public:
     static constexpr int kCallOutFrom = 2;  // cascade steps before a call-out shows
 
     void Update() override;
-    // Only a refusal sound still to play needs frames; a press wakes the game by itself.
+    // Effects showing and a refusal sound still to play need frames; a press wakes the
+    // game by itself.
     double UpdateDue() const override;
 
     void SwapRefused(GamePiece* piece1, GamePiece* piece2) override;
@@ -47,12 +49,13 @@ private:
         float fromScale;
         float toScale;
     };
-    GameObject* Spawn(const Look& look, Vector3 at, float delay = 0, Vector3 velocity = {});
+    void Spawn(const Look& look, Vector3 at, float delay = 0, Vector3 velocity = {});
     void Splash(Vector3 at, int drops, Color color, float speed);
     void FollowSelection();
     // Sounds wait for the player's first touch: the opening fill stays quiet.
     bool Heard() const { return touched; }
 
+    EffectPool sprites;
     Ref<GameObject> selection;
     Ref<GameObject> callOut;
     bool touched = false;

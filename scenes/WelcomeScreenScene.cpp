@@ -47,6 +47,7 @@ void AddSway(GameObject& title, Button& play) {
     floating->swell = 0.01f;
     floating->bob = 12;
     floating->breaths = 2;
+    floating->poseInterval = 1.0f / 15;  // it drifts a few pixels over seconds
     auto* breathing = play.Object().AddComponent<GentleSway>();
     breathing->period = 1.8f;
     breathing->swell = 0.045f;

@@ -145,6 +145,33 @@ TEST_F(GridFillTest, SpawnersDealColoursInCycles) {
     }
 }
 
+// A refill sets the spawner cell's placeholder aside, hidden, and the next clear puts
+// that same object back: a busy board makes no placeholder per piece.
+TEST_F(GridFillTest, ClearsReuseThePlaceholdersRefillsSetAside) {
+    Build({"."}, "S");
+    const Ref<GamePiece> placeholder(At(0, 0));
+    auto placeholders = [&] {
+        int n = 0;
+        for (GameObject* o : engine.LiveObjects())
+            if (o->GetComponent<GamePiece>() && o->GetComponent<GamePiece>()->Type() == PieceType::EMPTY) ++n;
+        return n;
+    };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(grid->FillStep());
+        ASSERT_EQ(TypeAt(0, 0), PieceType::NORMAL);
+        ASSERT_TRUE(placeholder);
+        EXPECT_FALSE(placeholder->GetGameObject()->ActiveSelf()) << "set aside, out of every search";
+        const auto found = engine.FindObjectsOfType<GamePiece>();
+        EXPECT_EQ(std::count(found.begin(), found.end(), placeholder.Get()), 0);
+        Vacate(0, 0);
+        EXPECT_EQ(At(0, 0), placeholder.Get());
+        EXPECT_TRUE(placeholder->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(placeholder->GetTransform().Position(), Vector3(grid->GetWorldPosition(0, 0)));
+        EXPECT_EQ(placeholders(), 1);
+        EXPECT_TRUE(BoardIsConsistent(*grid));
+    }
+}
+
 TEST_F(GridFillTest, ColourCountsOutsideTheFiveColoursAreClamped) {
     LogCapture log;
     colorCount = 0;

@@ -258,8 +258,57 @@ TEST_F(PieceClearTest, EffectObjectsRemoveThemselvesAfterTheirTime) {
     EXPECT_FALSE(burst);
     EXPECT_FALSE(line);
     EXPECT_TRUE(popup);
-    Step(12);  // 0.75 s: the popup's 0.7 s are over
-    EXPECT_FALSE(popup);
+    Step(12);  // 0.75 s: the popup's 0.7 s are over; the board keeps it, hidden, for a later clear
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->ActiveSelf());
+}
+
+// A popup is reused only once its time is up and only above every popup still showing
+// (popups draw in the order they were made); a reused one lives exactly as a new one.
+TEST_F(PieceClearTest, TheBoardReusesAPopupOnlyOnceItsTimeIsUp) {
+    auto clear = [&](int x, int y) {
+        SpawnColored(x, y, PieceType::NORMAL, ColorType::Blue)->ClearableComponent()->Clear();
+        return Named(engine, "ScorePoint");
+    };
+    const std::vector<GameObject*> first = clear(1, 1);
+    ASSERT_EQ(first.size(), 1u);
+    Step(20);
+    ASSERT_EQ(clear(2, 2).size(), 2u) << "the first still shows";
+    Step(30);  // the first is over, the second still shows
+    EXPECT_FALSE(first[0]->ActiveSelf());
+    ASSERT_EQ(clear(3, 3).size(), 3u) << "the first lies below one still showing: a new one is made";
+    Step(50);
+
+    const std::vector<GameObject*> again = clear(4, 4);
+    ASSERT_EQ(again.size(), 3u) << "all over: the first is shown again";
+    GameObject* reused = first[0];
+    ASSERT_TRUE(reused->ActiveSelf());
+    // A popup made at the same moment, not through the board, to follow side by side.
+    GameObject* fresh = engine.Instantiate(PieceTemplates::ScorePoint(), Cell(4, 4), 0);
+    fresh->GetComponent<Toast>()->text->text = "10";
+    const Ref<GameObject> freshAlive(fresh);
+    auto texts = [](GameObject* popup) {
+        std::vector<TextMesh*> meshes{popup->GetComponent<TextMesh>()};
+        for (Transform* child : popup->GetTransform().Children())
+            meshes.push_back(child->GetGameObject()->GetComponent<TextMesh>());
+        return meshes;
+    };
+    for (int frame = 0; frame < 45; ++frame) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(reused->ActiveSelf(), static_cast<bool>(freshAlive));
+        if (!reused->ActiveSelf()) break;
+        EXPECT_EQ(reused->GetTransform().Position(), fresh->GetTransform().Position());
+        EXPECT_EQ(reused->GetTransform().localScale, fresh->GetTransform().localScale);
+        const auto a = texts(reused);
+        const auto b = texts(fresh);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i]->text, b[i]->text) << "mesh " << i;
+            EXPECT_EQ(a[i]->color, b[i]->color) << "mesh " << i;
+        }
+        Step(1);
+    }
+    EXPECT_FALSE(reused->ActiveSelf());
 }
 
 }  // namespace

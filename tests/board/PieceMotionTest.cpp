@@ -89,6 +89,30 @@ TEST_F(PieceMotionTest, InterruptedGlideContinuesFromWhereThePieceIs) {
     ExpectAt(object, Cell(3, 5), "the first glide no longer moves it");
 }
 
+// The fill moves a falling piece on every 0.1 s, a frame before its glide of 0.1 s has
+// ended: the glide is aimed at the next cell from where the piece is, so a fall of many
+// cells runs one sequence.
+TEST_F(PieceMotionTest, AFallCellByCellIsOneGlide) {
+    movable->Move(1, 2, 0.1f);
+    const std::uint64_t glide = movable->moveCoroutine.Id();
+    Step(6);
+    for (int row = 3; row <= 5; ++row) {
+        ASSERT_TRUE(movable->moveCoroutine.Running()) << "still on its way at the next step";
+        const Vector3 from = object->GetTransform().Position();
+        movable->Move(1, row, 0.1f);
+        EXPECT_EQ(movable->moveCoroutine.Id(), glide);
+        ExpectAt(object, from, "aimed on from where it is");
+        Step(3);
+        ExpectAt(object, (from + Cell(1, row)) * 0.5f, "halfway");
+        EXPECT_EQ(engine.Sequences().ActiveCount(), 1u);
+        Step(3);
+    }
+    Step(1);
+    ExpectAt(object, Cell(1, 5));
+    EXPECT_FALSE(movable->moveCoroutine.Running());
+    EXPECT_EQ(engine.Sequences().ActiveCount(), 0u);
+}
+
 TEST_F(PieceMotionTest, NegativeDurationPlacesAtOnce) {
     movable->Move(2, 4, -1);
     ExpectAt(object, Cell(2, 4));

@@ -178,12 +178,21 @@ TEST_F(GameFlowTest, ATimerLevelLostShowsTimeOut) {
 // A screen at rest asks for no frame until something is due, so the desktop and the web
 // page can sleep: the welcome screen and the map until input, the board until its hint.
 TEST_F(GameFlowTest, RestingScreensAskForNoFrameUntilSomethingIsDue) {
+    // A screen's opening motions ask for a pose now and then; it rests once nothing is due soon.
     const auto restsUntil = [&](const char* screen) {
-        for (int i = 0; i < 600 && engine().NeedsNextFrame(); ++i) Frames(1);
+        for (int i = 0; i < 600 && engine().NextFrameDue() - engine().GameTime() < 0.5; ++i) Frames(1);
         EXPECT_FALSE(engine().NeedsNextFrame()) << screen;
         return engine().NextFrameDue() - engine().GameTime();
     };
     Open(Const::SCENE_WELCOME);
+    int framesToDraw = 0;
+    for (int i = 0; i < 120; ++i) {
+        const auto version = engine().SceneVersion();
+        Frames(1);
+        framesToDraw += engine().SceneVersion() != version ? 1 : 0;
+    }
+    EXPECT_LE(framesToDraw, 2 * 30 + 2) << "the title and Play breathe at most 30 poses a second";
+    EXPECT_GT(framesToDraw, 10) << "they do breathe as the screen opens";
     EXPECT_EQ(restsUntil("welcome"), std::numeric_limits<double>::infinity());
     backend.PressBack();
     EXPECT_TRUE(engine().NeedsNextFrame()) << "a back key waits for its frame";

@@ -1,5 +1,5 @@
 # Runs the greedy bot over every shipped level and fails when a level is never won.
-execute_process(COMMAND ${SIM} bot --level all --games ${GAMES} --json
+execute_process(COMMAND ${SIM} bot --level all --games ${GAMES} --jobs 4 --json
                 OUTPUT_VARIABLE report RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "tidewell-sim bot failed with ${status}")

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "tools/sim/SimBot.h"
+#include "tools/sim/SimBotWorkers.h"
 #include "tools/sim/SimCellCode.h"
 #include "tools/sim/SimCli.h"
 #include "tools/sim/SimScriptReader.h"
@@ -221,6 +222,10 @@ TEST(SimCli, ABadCommandLineNamesItsProblemOnStderrAndExits2) {
         {{"--data-dir", "/dev/null", "play"}, "--data-dir /dev/null is not a folder"},
         {{"bot", "--level", "1", "--games", "1", "--think", "1e9"}, "--think needs a number of seconds from 0 to 60"},
         {{"replay"}, "replay needs the recorded FILE"},
+        {{"bot", "--level", "1", "--games", "1", "--jobs", "0"}, "--jobs needs a number of workers from 1 to 64"},
+        {{"bot", "--level", "1", "--games", "1", "--jobs", "65"}, "--jobs needs a number of workers from 1 to 64"},
+        {{"--data-dir", "/tmp", "bot", "--level", "1", "--games", "2", "--jobs", "2"},
+         "--jobs above 1 cannot share one --data-dir"},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -255,6 +260,34 @@ TEST(SimBot, SkippingIdleTimeEndsGamesExactlyAsFrameByFrame) {
         EXPECT_EQ(fast.moves, slow.moves) << "level " << level;
         EXPECT_TRUE(fast.finished) << "level " << level;
     }
+}
+
+TEST(SimBot, WorkersReportExactlyWhatOneProcessDoes) {
+    // More workers than games on a level, and games that do not divide evenly between them.
+    const std::vector<std::string> args = {"bot", "--level", "all", "--games", "2", "--json"};
+    std::vector<std::string> spread = args;
+    spread.insert(spread.end(), {"--jobs", "7"});
+    const CliRun alone = RunCli(args);
+    const CliRun shared = RunCli(spread);
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    ASSERT_EQ(shared.code, 0) << shared.err;
+    EXPECT_EQ(shared.out, alone.out);
+
+    SimBot::GameResult odd;
+    odd.levelId = 40;
+    odd.seed = 18446744073709551615u;
+    odd.won = true;
+    odd.score = -3;
+    odd.seconds = 0.1 + 0.2;  // no short decimal form
+    std::size_t game = 0;
+    SimBot::GameResult back;
+    ASSERT_TRUE(SimBotWorkers::Decode(SimBotWorkers::Encode(5, odd).substr(0, SimBotWorkers::Encode(5, odd).size() - 1),
+                                      game, back));
+    EXPECT_EQ(game, 5u);
+    EXPECT_EQ(back.seed, odd.seed);
+    EXPECT_EQ(back.score, odd.score);
+    EXPECT_EQ(back.seconds, odd.seconds);
+    EXPECT_FALSE(SimBotWorkers::Decode("5 40 1 1 0 10 3 12 0x1p+0 trailing", game, back));
 }
 
 TEST(SimBot, SameSeedSameGame) {

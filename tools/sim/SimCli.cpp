@@ -3,6 +3,7 @@
 #include "model/LevelDatabase.h"
 #include "platform/core/TextFile.h"
 #include "tools/sim/SimBot.h"
+#include "tools/sim/SimBotWorkers.h"
 #include "tools/sim/SimReplay.h"
 #include "tools/sim/SimScriptReader.h"
 #include "tools/sim/SimSession.h"
@@ -31,7 +32,7 @@ constexpr const char* kUsage =
     "  validate                                 check the level catalogue\n"
     "  play [--level N | --scene NAME] [--script FILE]\n"
     "                                           run commands, one JSON object per line\n"
-    "  bot --level N|all --games G [--strategy random|greedy] [--think SECONDS] [--json]\n"
+    "  bot --level N|all --games G [--strategy random|greedy] [--think SECONDS] [--jobs N] [--json]\n"
     "                                           play levels and report how they went\n"
     "  replay FILE [--replay-into-data-dir]     play back a recorded desktop session (in a\n"
     "                                           temporary folder unless the flag says --data-dir)\n"
@@ -86,7 +87,7 @@ const std::vector<CommandShape>& Commands() {
     static const std::vector<CommandShape> commands = {
         {"validate", {}, {}, 0},
         {"play", {"--level", "--scene", "--script"}, {}, 0},
-        {"bot", {"--level", "--games", "--strategy", "--think"}, {"--json"}, 0},
+        {"bot", {"--level", "--games", "--strategy", "--think", "--jobs"}, {"--json"}, 0},
         {"replay", {}, {"--replay-into-data-dir"}, 1},
     };
     return commands;
@@ -297,17 +298,37 @@ int Bot(const Arguments& a, std::ostream& out, std::ostream& err) {
             return CommandLineError(err, "no level \"" + levelOption->second + "\" in the catalogue");
         levels.push_back(id);
     }
+    int jobs = 1;
+    if (auto it = a.options.find("--jobs"); it != a.options.end()) {
+        if (!ParseNumber(it->second, jobs) || jobs < 1 || jobs > SimBotWorkers::kMostWorkers)
+            return CommandLineError(err, "--jobs needs a number of workers from 1 to " +
+                                             std::to_string(SimBotWorkers::kMostWorkers) + ", not \"" + it->second + "\"");
+        if (jobs > 1 && !a.session.dataDir.empty())
+            return CommandLineError(err, "--jobs above 1 cannot share one --data-dir: its games carry progress in turn");
+    }
     SimBot bot(strategy, think);
+    const std::size_t perLevel = static_cast<std::size_t>(games);
+    std::string failure;
+    const auto played = SimBotWorkers::Run(
+        levels.size() * perLevel, jobs,
+        [&](std::size_t game) {
+            SimSession::Options options = a.session;
+            options.seed = a.session.seed + static_cast<std::uint64_t>(game % perLevel);
+            return bot.Play(options, levels[game / perLevel]);
+        },
+        failure);
+    if (!played) {
+        err << "bot: " << failure << "\n";
+        return 1;
+    }
     nlohmann::ordered_json report = nlohmann::ordered_json::array();
     if (!a.HasFlag("--json"))
         out << "level  kind      games  win%   mean score  spread  0*    1*    2*    3*    mean used\n";
-    for (int id : levels) {
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        const int id = levels[l];
         LevelSummary summary{id, {}};
-        for (int g = 0; g < games; ++g) {
-            SimSession::Options options = a.session;
-            options.seed = a.session.seed + static_cast<std::uint64_t>(g);
-            summary.games.push_back(bot.Play(options, id));
-        }
+        summary.games.assign(played->begin() + static_cast<std::ptrdiff_t>(l * perLevel),
+                             played->begin() + static_cast<std::ptrdiff_t>((l + 1) * perLevel));
         const LevelModel* record = db.Find(id);
         const bool timed = record && record->type == LevelType::TIMER;
         nlohmann::ordered_json j = SummaryJson(summary, timed);

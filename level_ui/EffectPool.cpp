@@ -1,0 +1,76 @@
+#include "level_ui/EffectPool.h"
+
+#include "board/FirstStartFrame.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SpriteRenderer.h"
+
+EffectPool::Slot& EffectPool::Take() {
+    // A sprite destroyed from outside cannot come back; new ones are made above the rest.
+    if (top < slots.size() && !slots[top].renderer) slots.resize(top);
+    if (top == slots.size()) {
+        GameObject* object = Engine::Get().CreateObject("Effect");
+        Slot slot;
+        slot.renderer = object->AddComponent<SpriteRenderer>();
+        slots.push_back(std::move(slot));
+    }
+    return slots[top++];
+}
+
+void EffectPool::Show(const Sprite& sprite, Color color, int sortingOrder, Vector3 at, float rotation,
+                      const Fade& fade) {
+    Slot& slot = Take();
+    SpriteRenderer* renderer = slot.renderer.Get();
+    Transform& t = renderer->GetTransform();
+    t.localPosition = Vector3(at.x, at.y, 0);
+    t.localScale = Vector3(1, 1, 1);
+    t.localRotation = rotation;
+    renderer->sprite = sprite;
+    renderer->color = color;
+    renderer->sortingOrder = sortingOrder;
+    renderer->visible = true;
+    slot.fade = fade;
+    slot.age = 0;
+    slot.firstFrame = FirstStartFrame();
+    slot.begun = false;
+    slot.live = true;
+}
+
+void EffectPool::Step() {
+    const Engine& engine = Engine::Get();
+    const std::uint64_t frame = engine.FrameCount();
+    const float dt = engine.DeltaTime();
+    for (std::size_t i = 0; i < top; ++i)
+        if (slots[i].live && slots[i].firstFrame <= frame) Step(slots[i], dt);
+    while (top > 0 && !slots[top - 1].live) --top;
+}
+
+void EffectPool::Step(Slot& slot, float dt) {
+    SpriteRenderer* renderer = slot.renderer.Get();
+    if (!renderer) {
+        slot.live = false;
+        return;
+    }
+    const Fade& fade = slot.fade;
+    if (!slot.begun) {
+        slot.begun = true;
+        Apply(slot, 0, fade.delay <= 0);
+    }
+    slot.age += dt;
+    const float t = slot.age - fade.delay;
+    if (t < 0) return;
+    if (t >= fade.life) {
+        slot.live = false;
+        renderer->visible = false;
+        return;
+    }
+    Transform& tr = renderer->GetTransform();
+    tr.localPosition = tr.localPosition + fade.velocity * dt;
+    Apply(slot, fade.life > 0 ? t / fade.life : 1, true);
+}
+
+void EffectPool::Apply(Slot& slot, float progress, bool shown) {
+    SpriteRenderer* renderer = slot.renderer.Get();
+    renderer->GetTransform().localScale = slot.fade.ScaleAt(progress);
+    renderer->color.a = slot.fade.AlphaAt(progress, shown);
+}
