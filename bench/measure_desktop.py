@@ -37,6 +37,17 @@ def peak_rss_kib(pid):
     return 0
 
 
+def find_window(name, tries=20):
+    """The window's id; xdotool fails now and then while an earlier window is going away."""
+    for _ in range(tries - 1):
+        try:
+            return subprocess.check_output(["xdotool", "search", "--sync", "--name", name], text=True,
+                                           stderr=subprocess.DEVNULL).split()[0]
+        except subprocess.CalledProcessError:
+            time.sleep(0.2)
+    return subprocess.check_output(["xdotool", "search", "--sync", "--name", name], text=True).split()[0]
+
+
 class Game:
     def __init__(self, binary, size, work, record=None, replay=None):
         self.work = work
@@ -53,8 +64,7 @@ class Game:
         self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.lines = []
         threading.Thread(target=self._read, daemon=True).start()
-        self.window = subprocess.check_output(["xdotool", "search", "--sync", "--name", "Tidewell Pop"],
-                                              text=True).split()[0]
+        self.window = find_window("Tidewell Pop")
 
     def _read(self):
         with open(self.log, "w") as out:

@@ -354,8 +354,9 @@ AnimationClipPtr PieceTemplates::HintClip() {
     clip.name = kHintState;
     clip.length = kHintLength;
     clip.loop = true;
-    // The pulse is decoration: 20 poses a second on screen keep an idle board mostly asleep.
-    clip.poseInterval = 1.0f / 20;
+    // The pulse is decoration and slow: 12 poses a second on screen look as smooth and keep
+    // an idle board mostly asleep.
+    clip.poseInterval = 1.0f / 12;
     clip.tracks.push_back(Track(AnimatedProperty::ScaleUniform, Bump(kHintLength, 1, 1.15f, 1), "piece"));
     return ShareClip(std::move(clip));
 }

@@ -87,6 +87,12 @@ void SdlArt::Greyscale(std::uint8_t* rgba, int pixelCount) {
     }
 }
 
+void SdlArt::Tint(std::uint8_t* rgba, int pixelCount, std::uint32_t tint) {
+    const int factor[4] = {static_cast<int>(tint >> 24), static_cast<int>((tint >> 16) & 0xFF),
+                           static_cast<int>((tint >> 8) & 0xFF), static_cast<int>(tint & 0xFF)};
+    for (int i = 0; i < 4 * pixelCount; ++i) rgba[i] = static_cast<std::uint8_t>(rgba[i] * factor[i % 4] / 255);
+}
+
 const SdlArt::Source& SdlArt::Load(const std::string& name) {
     auto it = sources.find(name);
     if (it != sources.end()) return it->second;
@@ -110,7 +116,7 @@ bool SdlArt::NaturalSize(const std::string& name, float& width, float& height) {
     return true;
 }
 
-SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, std::size_t& bytes) {
+SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, std::size_t& bytes, std::uint32_t tint) {
     SDL_RWops* rw = SDL_RWFromConstMem(source.text.data(), static_cast<int>(source.text.size()));
     SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
@@ -134,11 +140,19 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, st
     for (int y = 0; y < rgba->h; ++y) {
         std::uint8_t* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
         if (grey) Greyscale(row, rgba->w);
+        if (tint != kNoTint) Tint(row, rgba->w, tint);
         for (int x = 0; solid && x < rgba->w; ++x) solid = row[4 * x + 3] == 255;
     }
     SDL_UnlockSurface(rgba);
+    // In the window's own channel order SDL blends with its fast copy loops; any other
+    // order goes through a per-pixel path several times slower.
+    if (SDL_Surface* native = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(rgba);
+        rgba = native;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rgba);
     if (texture && solid) opaque.insert(texture);
+    if (texture && tint != kNoTint) tinted.insert(texture);
     bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
     SDL_FreeSurface(rgba);
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -178,10 +192,11 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
     return texture;
 }
 
-SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bool grey) {
+SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bool grey, std::uint32_t tint) {
     ++asks;
     if (width < 1 || height < 1 || width > kMaxRaster || height > kMaxRaster) return Get(name, width, height, grey);
-    const ExactKey key{name, grey, width, height};
+    if (tint != kNoTint && !SteadyTint(name, grey, tint)) tint = kNoTint;
+    const ExactKey key{name, grey, width, height, tint};
     if (auto it = exact.find(key); it != exact.end()) {
         it->second.used = true;
         it->second.lastAsked = asks;
@@ -190,11 +205,11 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     // Sizes asked this often are at rest or part of a repeating motion; a size passed
     // through once would only cost a rasterisation.
     constexpr int kSteadyAsks = 10;
-    const bool steady = CountAsk(name, grey, width, height) >= kSteadyAsks;
+    const bool steady = CountAsk(name, grey, width, height, tint) >= kSteadyAsks;
     const Source& source = Load(name);
     if (!steady || !source.ok) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     std::size_t bytes = 0;
-    SDL_Texture* texture = Rasterise(source, width, height, grey, bytes);
+    SDL_Texture* texture = Rasterise(source, width, height, grey, bytes, tint);
     if (!texture) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     exact.emplace(key, ExactRaster{texture, bytes, asks, true});
     TrimExact(name, grey);
@@ -202,7 +217,7 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     return texture;
 }
 
-int SdlArt::CountAsk(const std::string& name, bool grey, int width, int height) {
+int SdlArt::CountAsk(const std::string& name, bool grey, int width, int height, std::uint32_t tint) {
     // A size not asked again within this many asks of the picture starts counting anew:
     // a one-second pulse of three pieces asks about 180 times a beat.
     constexpr std::uint64_t kLately = 400;
@@ -210,19 +225,42 @@ int SdlArt::CountAsk(const std::string& name, bool grey, int width, int height) 
     PictureAsks& picture = exactAsks[{name, grey}];
     const std::uint64_t now = ++picture.asks;
     auto it = std::find_if(picture.sizes.begin(), picture.sizes.end(),
-                           [&](const SizeAsks& s) { return s.width == width && s.height == height; });
+                           [&](const SizeAsks& s) { return s.width == width && s.height == height && s.tint == tint; });
     if (it == picture.sizes.end()) {
         if (picture.sizes.size() < kSizesTracked) {
-            it = picture.sizes.insert(picture.sizes.end(), SizeAsks{width, height, 0, now});
+            it = picture.sizes.insert(picture.sizes.end(), SizeAsks{width, height, 0, tint, now});
         } else {
             it = std::min_element(picture.sizes.begin(), picture.sizes.end(),
                                   [](const SizeAsks& a, const SizeAsks& b) { return a.lastAsked < b.lastAsked; });
-            *it = {width, height, 0, now};
+            *it = {width, height, 0, tint, now};
         }
     }
     if (now - it->lastAsked > kLately) it->count = 0;
     it->lastAsked = now;
     return ++it->count;
+}
+
+bool SdlArt::SteadyTint(const std::string& name, bool grey, std::uint32_t tint) {
+    // A fading particle passes through a new alpha every frame; a raster for each would
+    // only cost rasterisations. Two tints: a glow in its two colours.
+    constexpr std::size_t kSteadyTints = 2;
+    constexpr std::uint64_t kLately = 400;
+    constexpr std::size_t kTintsTracked = 8;
+    PictureAsks& picture = exactAsks[{name, grey}];
+    const std::uint64_t now = picture.asks;
+    auto it = std::find_if(picture.tints.begin(), picture.tints.end(), [&](const TintAsks& t) { return t.tint == tint; });
+    if (it != picture.tints.end()) {
+        it->lastAsked = now;
+    } else if (picture.tints.size() < kTintsTracked) {
+        picture.tints.push_back({tint, now});
+    } else {
+        *std::min_element(picture.tints.begin(), picture.tints.end(), [](const TintAsks& a, const TintAsks& b) {
+            return a.lastAsked < b.lastAsked;
+        }) = {tint, now};
+    }
+    const auto recent = std::count_if(picture.tints.begin(), picture.tints.end(),
+                                      [&](const TintAsks& t) { return now - t.lastAsked <= kLately; });
+    return static_cast<std::size_t>(recent) <= kSteadyTints;
 }
 
 void SdlArt::DropBigScaledRaster(const std::string& name, bool grey) {
@@ -238,8 +276,8 @@ void SdlArt::DropBigScaledRaster(const std::string& name, bool grey) {
 void SdlArt::TrimExact(const std::string& name, bool grey) {
     // Enough for the sizes a pulse passes through, with the size at rest.
     constexpr std::size_t kSizesPerPicture = 16;
-    const auto first = exact.lower_bound(ExactKey{name, grey, 0, 0});
-    const auto end = exact.upper_bound(ExactKey{name, grey, kMaxRaster + 1, kMaxRaster + 1});
+    const auto first = exact.lower_bound(ExactKey{name, grey, 0, 0, 0});
+    const auto end = exact.upper_bound(ExactKey{name, grey, kMaxRaster + 1, kMaxRaster + 1, 0});
     if (static_cast<std::size_t>(std::distance(first, end)) <= kSizesPerPicture) return;
     auto oldest = first;
     for (auto it = first; it != end; ++it)
@@ -280,6 +318,7 @@ void SdlArt::DropUnused() {
 void SdlArt::Forget(SDL_Texture* texture) {
     if (!texture) return;
     opaque.erase(texture);
+    tinted.erase(texture);
     SDL_DestroyTexture(texture);
 }
 

@@ -23,16 +23,24 @@ public:
     // The picture rasterised to cover at least pixelWidth x pixelHeight; nullptr when the
     // file is missing or unreadable (logged once per name).
     SDL_Texture* Get(const std::string& name, float pixelWidth, float pixelHeight, bool grey);
+    // A colour to multiply a picture by, 0xRRGGBBAA; kNoTint leaves it as drawn.
+    static constexpr std::uint32_t kNoTint = 0xFFFFFFFF;
+
     // The picture at exactly width x height pixels, so that it is copied without scaling,
     // once that size has been asked for several times lately: a picture at rest asks for
     // one size every frame, a pulse for the same few sizes on every beat. Until then (and
     // for sizes passed through once, like a dialog opening) the scaled raster of Get.
-    SDL_Texture* GetExact(const std::string& name, int width, int height, bool grey);
+    // A steady tint is put into the exact raster too (see Tinted); a picture seen lately
+    // in more than a couple of tints fades or flashes, and its tint is left to the copy.
+    SDL_Texture* GetExact(const std::string& name, int width, int height, bool grey, std::uint32_t tint = kNoTint);
     // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
     bool NaturalSize(const std::string& name, float& width, float& height);
 
     // Whether a raster has no transparent pixel, so it can be copied without blending.
     bool Opaque(SDL_Texture* texture) const { return opaque.count(texture) != 0; }
+    // Whether a raster already holds the tint it was asked with: it is then copied as it
+    // is, since SDL blends a colour- or alpha-modulated copy several times slower.
+    bool Tinted(SDL_Texture* texture) const { return tinted.count(texture) != 0; }
 
     // Drops every raster; they are made again when next drawn (after a big resize).
     void Clear();
@@ -47,6 +55,9 @@ public:
     static bool ParseSvgSize(const std::string& svgText, float& width, float& height);
     // Greys RGBA pixels in place, keeping alpha.
     static void Greyscale(std::uint8_t* rgba, int pixelCount);
+    // Multiplies RGBA pixels by a tint (0xRRGGBBAA) in place, as SDL's colour and alpha
+    // modulation would when copying them.
+    static void Tint(std::uint8_t* rgba, int pixelCount, std::uint32_t tint);
 
 private:
     struct Source {
@@ -66,6 +77,7 @@ private:
         std::string name;
         bool grey = false;
         int width = 0, height = 0;
+        std::uint32_t tint = kNoTint;
         auto operator<=>(const ExactKey&) const = default;
     };
     struct ExactRaster {
@@ -76,7 +88,8 @@ private:
     };
 
     const Source& Load(const std::string& name);
-    SDL_Texture* Rasterise(const Source& source, int width, int height, bool grey, std::size_t& bytes);
+    SDL_Texture* Rasterise(const Source& source, int width, int height, bool grey, std::size_t& bytes,
+                           std::uint32_t tint = kNoTint);
     // Lets a big picture's scaled raster go once an exact one serves it.
     void DropBigScaledRaster(const std::string& name, bool grey);
     // Keeps at most a few exact sizes of one picture: the least recently asked goes.
@@ -90,16 +103,25 @@ private:
     std::map<ExactKey, ExactRaster> exact;
     struct SizeAsks {
         int width = 0, height = 0, count = 0;
+        std::uint32_t tint = kNoTint;
+        std::uint64_t lastAsked = 0;  // in asks of this picture
+    };
+    struct TintAsks {
+        std::uint32_t tint = kNoTint;
         std::uint64_t lastAsked = 0;  // in asks of this picture
     };
     struct PictureAsks {
         std::uint64_t asks = 0;
         std::vector<SizeAsks> sizes;  // the sizes asked lately, a few at most
+        std::vector<TintAsks> tints;  // the tints asked lately, a few at most
     };
     // How many times of late this picture was asked for at this size, this ask included.
-    int CountAsk(const std::string& name, bool grey, int width, int height);
+    int CountAsk(const std::string& name, bool grey, int width, int height, std::uint32_t tint);
+    // Notes a tint asked for; whether the picture keeps to a couple of tints lately.
+    bool SteadyTint(const std::string& name, bool grey, std::uint32_t tint);
     std::map<std::pair<std::string, bool>, PictureAsks> exactAsks;
     std::uint64_t asks = 0;
     std::set<std::string> reported;
     std::set<SDL_Texture*> opaque;
+    std::set<SDL_Texture*> tinted;
 };

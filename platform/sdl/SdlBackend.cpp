@@ -14,6 +14,7 @@
 #include "platform/core/Text.h"
 #include "platform/sdl/DesktopShare.h"
 #include "platform/sdl/SdlAds.h"
+#include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlText.h"
@@ -121,6 +122,7 @@ SdlBackend::~SdlBackend() {
     ads.reset();
     share.reset();
     text.reset();
+    areaCache.reset();
     art.reset();
     if (Settings::Current() == settings.get()) Settings::SetCurrent(previousSettings);
     settings.reset();
@@ -191,6 +193,7 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     rasterBaseHeight = pixelHeight;
 
     art = std::make_unique<SdlArt>(renderer, options.artDir);
+    if (keepsPicture) areaCache = std::make_unique<SdlAreaCache>(renderer, SDL_GetWindowPixelFormat(window));
     text = std::make_unique<SdlText>(renderer, options.fontPath);
 
     // The settings store, in the folder given or the system's folder for the game.
@@ -367,6 +370,7 @@ void SdlBackend::OnResize() {
     pixelWidth = w;
     pixelHeight = h;
     Camera::SetScreenSize(w, h);
+    if (areaCache) areaCache->Clear();
     // Small changes reuse the rasters (a bigger draw remakes one anyway); big ones start
     // afresh so that shrinking frees memory and growing stays sharp.
     if (std::abs(h - rasterBaseHeight) > rasterBaseHeight * kRerasteriseShare) {
@@ -390,14 +394,15 @@ void SdlBackend::DrawPhase() {
     if (!buildFrame || (version == builtVersion && !rebuildFrame)) return;
     builtVersion = version;
     rebuildFrame = false;
-    pendingFrame = SdlFrame::FromDrawList(DrawList::Collect(), pixelWidth, pixelHeight);
+    const std::vector<DrawItem> items = DrawList::Collect();
+    pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight);
     havePending = true;
     if (!options.uiReportPath.empty()) {
         // The report walks every button's hit test: made again only when what it shows
         // moved or changed, and twice a second in case something started covering a button.
         const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
         if (stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
-            WriteUiReport();
+            WriteUiReport(items);
             reportedFrame = pendingFrame;
             uiReportFrame = FramesStepped();
         }
@@ -412,6 +417,7 @@ void SdlBackend::StepFrame() {
         lastScene = scene;
         // The last screen's pictures go once the new one has been drawn whole.
         art->DropUnused();
+        if (areaCache) areaCache->Clear();
         dropArtAfterDraw = true;
         forceRedraw = true;
         recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
@@ -550,9 +556,9 @@ int SdlBackend::Run() {
 
 void SdlBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* areas) {
     if (areas) {
-        for (const PixelRect& area : *areas) DrawArea(frame, area);
+        for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
     } else {
-        DrawArea(frame, {0, 0, pixelWidth, pixelHeight});
+        DrawArea(frame, {0, 0, pixelWidth, pixelHeight}, false);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     // A frame that drew nothing used no label; the cache keeps them for the next one.
@@ -573,9 +579,23 @@ void SdlBackend::Present(const std::vector<PixelRect>* areas) {
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
+void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember) {
     const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SdlAreaCache::Key key;
+    if (remember) {
+        key.area = area;
+        for (const SdlDrawCommand& c : frame.commands)
+            if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
+        if (SDL_Texture* picture = areaCache->Find(key)) {
+            SDL_RenderSetClipRect(renderer, &whole);
+            SDL_RenderCopy(renderer, picture, nullptr, &whole);
+            return;
+        }
+    }
+    drewProvisionally = false;
     SDL_RenderSetClipRect(renderer, &whole);
+    // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
     SDL_RenderFillRect(renderer, &whole);
     for (const SdlDrawCommand& c : frame.commands) {
@@ -589,11 +609,16 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
         else
             DrawLabel(c);
     }
+    if (remember && !drewProvisionally && areaCache->Wanted(key)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        areaCache->Keep(std::move(key));
+    }
 }
 
 void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     SDL_FRect dst{c.x, c.y, c.w, c.h};
     if (c.sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
         dst.w *= c.fill;
         SDL_RenderFillRectF(renderer, &dst);
@@ -610,12 +635,18 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
     // several times more in software, and SDL scales the whole picture before clipping.
     const int pw = static_cast<int>(std::lround(dst.w));
     const int ph = static_cast<int>(std::lround(dst.h));
-    SDL_Texture* texture = pw > 0 && ph > 0 ? art->GetExact(c.sprite, pw, ph, c.grey) : art->Get(c.sprite, c.w, c.h, c.grey);
+    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    const std::uint32_t tint = static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
+                               static_cast<std::uint32_t>(b) << 8 | a;
+    SDL_Texture* texture =
+        pw > 0 && ph > 0 ? art->GetExact(c.sprite, pw, ph, c.grey, tint) : art->Get(c.sprite, c.w, c.h, c.grey);
     if (!texture) return;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     if (tw <= 0 || th <= 0) return;
     const bool unscaled = tw == pw && th == ph;
+    const bool tinted = art->Tinted(texture);
+    if (!unscaled || (tint != SdlArt::kNoTint && !tinted)) drewProvisionally = true;
     if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
     SDL_Rect src{0, 0, tw, th};
     if (c.fill < 1) {
@@ -623,10 +654,10 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
         src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
         dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
     }
-    SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    SDL_SetTextureColorMod(texture, tinted ? 255 : r, tinted ? 255 : g, tinted ? 255 : b);
+    SDL_SetTextureAlphaMod(texture, tinted ? 255 : a);
     // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.
-    const bool solid = art->Opaque(texture) && Byte(c.color.a) == 255 && c.angle == 0;
+    const bool solid = art->Opaque(texture) && (tinted || a == 255) && c.angle == 0;
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
     if (c.angle == 0 && flip == 0)
@@ -683,7 +714,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
-void SdlBackend::WriteUiReport() {
+void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
     // Where a player would press: buttons that a press would reach, the labels, and the
     // pieces and board cells, in window units (what xdotool clicks), each with its box
     // as drawn (cut by the masks above it). Written when it changes.
@@ -742,7 +773,7 @@ void SdlBackend::WriteUiReport() {
     bool firstCell = true;
     if (const Camera* camera = Camera::Main()) {
         const float ppu = static_cast<float>(pixelHeight) / (2 * camera->orthographicSize);
-        for (const DrawItem& item : DrawList::Collect()) {
+        for (const DrawItem& item : items) {
             if (item.kind != DrawKind::Sprite) continue;
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
             if (item.sprite.rfind("tile_background", 0) == 0) {

@@ -13,6 +13,7 @@ class Engine;
 class Settings;
 class SdlAds;
 class SdlArt;
+class SdlAreaCache;
 class SdlAudio;
 class SdlText;
 class DesktopShare;
@@ -84,11 +85,13 @@ private:
     void DrawPhase();
     // Draws the whole frame, or only the given areas over the frame shown before.
     void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
-    void DrawArea(const SdlFrame& frame, const PixelRect& area);
+    // `remember`: the area may be copied from, or kept in, the area cache.
+    void DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember);
     void Present(const std::vector<PixelRect>* areas);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
-    void WriteUiReport();
+    // `items`: the frame's draw list, as just collected.
+    void WriteUiReport(const std::vector<DrawItem>& items);
     void SaveSettings(const char* why);
     bool WindowToPixels(float wx, float wy, float& px, float& py) const;
 
@@ -97,6 +100,11 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlArt> art;
+    std::unique_ptr<SdlAreaCache> areaCache;
+    // Set while an area is drawn when a picture came from a raster that is about to be
+    // replaced (scaled rather than of its exact size, or without its tint in it yet):
+    // such an area would look a little different once its raster is final.
+    bool drewProvisionally = false;
     std::unique_ptr<SdlText> text;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;

@@ -108,8 +108,18 @@ SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold
 
 bool SdlText::Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height) {
     if (!ready || text.empty() || pixelSize < 1) return false;
-    TTF_Font* font = Font(std::min(pixelSize, kMaxPixelSize), bold);
-    return font && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
+    pixelSize = std::min(pixelSize, kMaxPixelSize);
+    const auto key = std::make_tuple(text, pixelSize, bold);
+    if (auto it = measured.find(key); it != measured.end()) {
+        it->second.lastUsed = frame;
+        width = it->second.width;
+        height = it->second.height;
+        return true;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return false;
+    measured.emplace(key, Measured{width, height, frame});
+    return true;
 }
 
 void SdlText::EndFrame() {
@@ -122,4 +132,5 @@ void SdlText::EndFrame() {
             ++it;
         }
     }
+    std::erase_if(measured, [&](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
 }

@@ -30,7 +30,8 @@ public:
     };
     // wrapWidth > 0 breaks lines that do not fit; empty result when nothing can be drawn.
     Rendered Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
-    // The size of the text on one line; false when it cannot be measured.
+    // The size of the text on one line; false when it cannot be measured. Remembered like
+    // the textures: a label is measured every time it is drawn.
     bool Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height);
     // Call once a frame: forgets textures unused for a while.
     void EndFrame();
@@ -61,4 +62,10 @@ private:
     };
     std::map<bool, FontFace> fonts;  // by bold
     std::map<std::tuple<std::string, int, bool, int, int>, Entry> cache;
+    struct Measured {
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::tuple<std::string, int, bool>, Measured> measured;
 };

@@ -189,14 +189,16 @@ TEST_F(GridHintTest, ABoardAtRestNeedsNoFrameUntilTheHintIsDue) {
     EXPECT_EQ(ShowLines(), shows + 1) << "the hint plays when it said it would";
     // The pulse is decoration: it asks for the frames its poses reach the screen in.
     EXPECT_FALSE(engine.NeedsNextFrame());
-    EXPECT_LE(engine.NextFrameDue() - engine.GameTime(), 1.0 / 20 + 1e-6);
+    const double poses = 1.0 / PieceTemplates::HintClip()->poseInterval;
+    ASSERT_GE(poses, 10) << "the pulse still reads as a smooth beat";
+    EXPECT_LE(engine.NextFrameDue() - engine.GameTime(), 1.0 / poses + 1e-6);
     int drawnFrames = 0;
     for (int i = 0; i < 60; ++i) {
         const std::uint64_t before = engine.SceneVersion();
         Frame();
         if (engine.SceneVersion() != before) ++drawnFrames;
     }
-    EXPECT_NEAR(drawnFrames, 20, 1) << "20 poses a second reach the screen";
+    EXPECT_NEAR(drawnFrames, poses, 1) << "the clip's poses a second reach the screen";
 
     // A swap glides, then the board falls and refills: every frame is needed until
     // it rests again.

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -177,3 +179,47 @@ TEST_F(SdlArtRasterTest, TheShippedArtAllLoads) {
 }
 
 }  // namespace
+
+TEST_F(SdlArtRasterTest, ASteadyTintIsPutIntoTheRasterAndLooksAsAModulatedCopy) {
+    SdlArt art(renderer, folder.string());
+    constexpr std::uint32_t tint = 0x40C0FF80;  // bluish, half transparent
+    SDL_Texture* plain = nullptr;
+    SDL_Texture* tinted = nullptr;
+    for (int frame = 0; frame < 20; ++frame) {
+        plain = art.GetExact("dot", 40, 20, false);
+        tinted = art.GetExact("dot", 40, 20, false, tint);
+    }
+    ASSERT_NE(plain, tinted);
+    EXPECT_FALSE(art.Tinted(plain));
+    ASSERT_TRUE(art.Tinted(tinted));
+    // Over the same background: the plain raster modulated by SDL, the tinted one as it is.
+    auto draw = [&](SDL_Texture* t, bool modulate) {
+        SDL_SetRenderDrawColor(renderer, 30, 90, 10, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureColorMod(t, modulate ? 0x40 : 255, modulate ? 0xC0 : 255, 255);
+        SDL_SetTextureAlphaMod(t, modulate ? 0x80 : 255);
+        const SDL_Rect dst{0, 0, 40, 20};
+        SDL_RenderCopy(renderer, t, nullptr, &dst);
+        std::vector<std::uint8_t> px(64 * 64 * 4);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 64 * 4);
+        return px;
+    };
+    const std::vector<std::uint8_t> modulated = draw(plain, true);
+    const std::vector<std::uint8_t> baked = draw(tinted, false);
+    int worst = 0;
+    for (std::size_t i = 0; i < baked.size(); ++i) worst = std::max(worst, std::abs(baked[i] - modulated[i]));
+    EXPECT_LE(worst, 2) << "the same picture, to rounding";
+    EXPECT_NE(baked[(10 * 64 + 10) * 4 + 1], 90) << "the dot is drawn at all";
+}
+
+TEST_F(SdlArtRasterTest, APictureFadingThroughManyTintsKeepsItsTintOutOfTheRaster) {
+    SdlArt art(renderer, folder.string());
+    // A particle fading out, again and again: its alphas come back, but a raster for
+    // each would only cost rasterisations.
+    SDL_Texture* last = nullptr;
+    for (int particle = 0; particle < 30; ++particle)
+        for (std::uint32_t alpha = 0xF0; alpha > 0x10; alpha -= 0x20) last = art.GetExact("dot", 20, 10, false, 0xFFFFFF00 | alpha);
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(art.Tinted(last));
+    EXPECT_LE(art.RasterCount(), 2u) << "the plain raster of the size, and the shared scaled one";
+}

@@ -1,0 +1,109 @@
+#include "platform/sdl/SdlAreaCache.h"
+
+#include <SDL.h>
+
+#include <bit>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A pulse of three pieces over a dozen poses needs about 1.4 MB.
+constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
+// An area is kept once it has been drawn this many times lately; cascades seldom repeat.
+constexpr int kSightingsToKeep = 2;
+// Sightings older than this many asks are forgotten, looked for once in so many asks.
+constexpr std::uint64_t kSightingLife = 2048;
+constexpr std::uint64_t kSightingsPrunedEvery = 1024;
+
+void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+void Mix(std::uint64_t& h, int v) { Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+void Mix(std::uint64_t& h, const std::string& s) { Mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(s))); }
+
+}  // namespace
+
+SdlAreaCache::SdlAreaCache(SDL_Renderer* renderer_, std::uint32_t format_) : renderer(renderer_), format(format_) {}
+
+SdlAreaCache::~SdlAreaCache() { Clear(); }
+
+std::uint64_t SdlAreaCache::Hash(const Key& key) {
+    std::uint64_t h = 0;
+    for (int v : {key.area.x, key.area.y, key.area.w, key.area.h}) Mix(h, v);
+    for (const SdlDrawCommand& c : key.commands) {
+        Mix(h, c.identity);
+        Mix(h, c.sprite);
+        Mix(h, c.text);
+        for (float v : {c.color.r, c.color.g, c.color.b, c.color.a, c.x, c.y, c.w, c.h, c.angle, c.fill}) Mix(h, v);
+        for (int v : {c.clipX, c.clipY, c.clipW, c.clipH, c.textPixels, static_cast<int>(c.alignment)}) Mix(h, v);
+        Mix(h, static_cast<int>(c.kind) | c.grey << 2 | c.flipX << 3 | c.flipY << 4 | c.clipped << 5 |
+                   c.preserveAspect << 6 | c.bold << 7 | c.wrap << 8);
+    }
+    return h;
+}
+
+SDL_Texture* SdlAreaCache::Find(const Key& key) {
+    ++asks;
+    const std::uint64_t h = Hash(key);
+    Seen& sighting = seen[h];
+    ++sighting.count;
+    sighting.last = asks;
+    if (asks % kSightingsPrunedEvery == 0)
+        std::erase_if(seen, [&](const auto& s) { return asks - s.second.last > kSightingLife; });
+    const auto it = pictures.find(h);
+    if (it == pictures.end() || !(it->second.key == key)) return nullptr;
+    it->second.lastUsed = asks;
+    return it->second.texture;
+}
+
+bool SdlAreaCache::Wanted(const Key& key) const {
+    const std::uint64_t h = Hash(key);
+    const auto s = seen.find(h);
+    if (s == seen.end() || s->second.count < kSightingsToKeep) return false;
+    const auto it = pictures.find(h);
+    return it == pictures.end() || !(it->second.key == key);
+}
+
+void SdlAreaCache::Keep(Key key) {
+    const PixelRect& a = key.area;
+    if (a.Empty()) return;
+    const std::size_t size = static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h) * 4;
+    if (size > kMaxBytes / 4) return;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
+    if (!texture) return;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h));
+    const SDL_Rect rect{a.x, a.y, a.w, a.h};
+    if (SDL_RenderReadPixels(renderer, &rect, format, pixels.data(), a.w * 4) != 0 ||
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), a.w * 4) != 0) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const std::uint64_t h = Hash(key);
+    if (auto old = pictures.find(h); old != pictures.end()) Forget(old);
+    MakeRoom(size);
+    pictures.emplace(h, Picture{std::move(key), texture, size, asks});
+    bytes += size;
+}
+
+void SdlAreaCache::MakeRoom(std::size_t needed) {
+    while (!pictures.empty() && bytes + needed > kMaxBytes) {
+        auto oldest = pictures.begin();
+        for (auto it = pictures.begin(); it != pictures.end(); ++it)
+            if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+        Forget(oldest);
+    }
+}
+
+void SdlAreaCache::Forget(std::unordered_map<std::uint64_t, Picture>::iterator it) {
+    bytes -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    pictures.erase(it);
+}
+
+void SdlAreaCache::Clear() {
+    for (auto& [h, picture] : pictures) SDL_DestroyTexture(picture.texture);
+    pictures.clear();
+    seen.clear();
+    bytes = 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/sdl/SdlFrame.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// Pictures of screen areas as they were drawn, for motions that come back to the same
+// frame again and again: a pulse beats through the same few sizes over a board that
+// does not move. An area whose draw commands equal ones drawn before is copied from its
+// picture in one pass instead of being drawn layer by layer, which without a GPU costs
+// a pass over memory per layer, memory that has gone cold while the game slept.
+class SdlAreaCache {
+public:
+    // What an area shows: its place and the commands drawn in it, in order.
+    struct Key {
+        PixelRect area;
+        std::vector<SdlDrawCommand> commands;
+        bool operator==(const Key&) const = default;
+    };
+
+    // `format`: the pixel format the renderer draws in (its pictures are copied as they are).
+    SdlAreaCache(SDL_Renderer* renderer, std::uint32_t format);
+    ~SdlAreaCache();
+    SdlAreaCache(const SdlAreaCache&) = delete;
+    SdlAreaCache& operator=(const SdlAreaCache&) = delete;
+
+    // The picture of an area drawn from `key`, or nullptr; counts the ask.
+    SDL_Texture* Find(const Key& key);
+    // Whether the area just drawn from `key` comes back often enough to be kept.
+    bool Wanted(const Key& key) const;
+    // Keeps what the renderer shows now in key.area as that key's picture.
+    void Keep(Key key);
+    void Clear();
+
+    std::size_t Count() const { return pictures.size(); }
+    std::size_t Bytes() const { return bytes; }
+
+    static std::uint64_t Hash(const Key& key);
+
+private:
+    struct Picture {
+        Key key;
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Seen {
+        int count = 0;
+        std::uint64_t last = 0;
+    };
+    void Forget(std::unordered_map<std::uint64_t, Picture>::iterator it);
+    void MakeRoom(std::size_t needed);
+
+    SDL_Renderer* renderer;
+    std::uint32_t format;
+    std::unordered_map<std::uint64_t, Picture> pictures;
+    std::unordered_map<std::uint64_t, Seen> seen;
+    std::size_t bytes = 0;
+    std::uint64_t asks = 0;
+};
