@@ -4,6 +4,7 @@
 #include "level_ui/HUD.h"
 #include "levels/LevelTimer.h"
 #include "platform/core/Color.h"
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
@@ -40,14 +41,14 @@ void LowWarning::TimeLeft(float seconds) {
 double LowWarning::UpdateDue() const {
     if (throb > 0) return 0;
     HUD* h = hud.Get();
-    auto* timer = h ? dynamic_cast<LevelTimer*>(h->level.Get()) : nullptr;
+    auto* timer = h ? ComponentCast<LevelTimer>(h->level.Get()) : nullptr;
     // One second of margin: the timer's own wake-ups may come just before this reads it.
     return timer && timer->SecondsLeft() <= kLowSeconds + 1 ? 0 : std::numeric_limits<double>::infinity();
 }
 
 void LowWarning::Update() {
     HUD* h = hud.Get();
-    if (auto* timer = h ? dynamic_cast<LevelTimer*>(h->level.Get()) : nullptr) TimeLeft(timer->SecondsLeft());
+    if (auto* timer = h ? ComponentCast<LevelTimer>(h->level.Get()) : nullptr) TimeLeft(timer->SecondsLeft());
     Text* label = counter.Get();
     if (throb <= 0 || !label) return;
     throb -= Time::DeltaTime();
