@@ -213,6 +213,7 @@ bool SyncFolder(const std::string& folder, int& error) {
 
 Settings::Settings(std::string folder_, Durability durability_)
     : folder(std::move(folder_)), durability(durability_) {
+    if (durability == Durability::MemoryOnly) return;
     std::error_code ec;
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     if (ec) Log::Error("settings: cannot create folder " + folder + ": " + ec.message());
@@ -302,6 +303,11 @@ Settings* Settings::Current() { return CurrentInstance(); }
 void Settings::SetCurrent(Settings* settings) { CurrentInstance() = settings; }
 
 bool Settings::Save() {
+    if (durability == Durability::MemoryOnly) {
+        changed.clear();
+        diskMatchesMemory = true;
+        return true;
+    }
     if (diskMatchesMemory && changed.empty()) return true;
     if (readOnly) {
         if (!refusalLogged) Log::Warning("settings: not writing " + storePath + ": another copy of the game holds " + folder);

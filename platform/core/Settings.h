@@ -58,7 +58,9 @@ class Settings {
 public:
     // Scratch: a store in a throwaway folder (tools, tests) skips the waits for the
     // disk; files are written the same way, but a power cut may lose them.
-    enum class Durability { Synced, Scratch };
+    // MemoryOnly: values live in memory and nothing is read or written (a bot's
+    // throwaway games, thousands of them).
+    enum class Durability { Synced, Scratch, MemoryOnly };
 
     explicit Settings(std::string folder, Durability durability = Durability::Synced);
     ~Settings();

@@ -27,16 +27,17 @@ std::string MakeTempFolder() {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) : ownedEngine(std::make_unique<Engine>()) {
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight, Settings::Durability settingsDurability)
+    : ownedEngine(std::make_unique<Engine>()) {
     engine = ownedEngine.get();
-    Install(screenWidth, screenHeight);
+    Install(screenWidth, screenHeight, settingsDurability);
 }
 
 HeadlessBackend::HeadlessBackend(Engine& engine_, int screenWidth, int screenHeight) : engine(&engine_) {
-    Install(screenWidth, screenHeight);
+    Install(screenWidth, screenHeight, Settings::Durability::Scratch);
 }
 
-void HeadlessBackend::Install(int width, int height) {
+void HeadlessBackend::Install(int width, int height, Settings::Durability settingsDurability) {
     Camera::SetScreenSize(width, height);
     engine->pointerPhase = [this] { pointer.Process(); };
     engine->drawPhase = [this] { Draw(); };
@@ -50,8 +51,7 @@ void HeadlessBackend::Install(int width, int height) {
     Application::SetPersistentDataPath(dataFolder);
     // The folder is removed at the end: nothing in it needs to survive a power cut.
     settings = std::make_unique<Settings>(dataFolder.empty() ? std::string(".") : dataFolder,
-                                          dataFolder.empty() ? Settings::Durability::Synced
-                                                             : Settings::Durability::Scratch);
+                                          dataFolder.empty() ? Settings::Durability::Synced : settingsDurability);
     previousSettings = Settings::Current();
     Settings::SetCurrent(settings.get());
 }

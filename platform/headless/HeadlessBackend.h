@@ -2,6 +2,7 @@
 
 #include "platform/core/DrawList.h"
 #include "platform/core/PointerInput.h"
+#include "platform/core/Settings.h"
 #include "platform/core/SharePlugin.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -15,7 +16,6 @@
 
 class Engine;
 class GameObject;
-class Settings;
 
 // No window and no sound device: frames are stepped with a chosen frame time and
 // what would have been drawn, heard, opened, shared and advertised is recorded.
@@ -29,7 +29,8 @@ class Settings;
 class HeadlessBackend {
 public:
     // Owns a fresh engine.
-    explicit HeadlessBackend(int screenWidth = 1080, int screenHeight = 1920);
+    explicit HeadlessBackend(int screenWidth = 1080, int screenHeight = 1920,
+                             Settings::Durability settingsDurability = Settings::Durability::Scratch);
     // Drives an engine the caller owns; it must outlive the backend.
     explicit HeadlessBackend(Engine& engine, int screenWidth = 1080, int screenHeight = 1920);
     ~HeadlessBackend();
@@ -88,7 +89,7 @@ public:
     int QuitRequests() const { return quitRequests; }
 
 private:
-    void Install(int width, int height);
+    void Install(int width, int height, Settings::Durability settingsDurability);
     void Draw();
 
     std::unique_ptr<Engine> ownedEngine;

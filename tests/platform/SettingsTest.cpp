@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -68,6 +70,29 @@ TEST_F(SettingsTest, ValuesSurviveANewInstance) {
     EXPECT_FALSE(reopened.HasKey("gone"));
     EXPECT_EQ(reopened.GetInt("gone", -4), -4);
     EXPECT_EQ(reopened.FilePath(), MainFile().string());
+}
+
+TEST_F(SettingsTest, AMemoryOnlyStoreNeitherReadsNorWritesTheFolder) {
+    { Settings(Folder()).SetInt("level", 9); }
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> files = listing();
+    const std::string before = ReadBytes(MainFile());
+    {
+        Settings memory(Folder(), Settings::Durability::MemoryOnly);
+        EXPECT_FALSE(memory.HasKey("level")) << "a memory-only store starts empty";
+        EXPECT_TRUE(memory.SetInt("level", 3));
+        EXPECT_EQ(memory.GetInt("level"), 3);
+        EXPECT_TRUE(memory.Save());
+        memory.DeleteKey("level");
+        EXPECT_FALSE(memory.HasKey("level"));
+    }
+    EXPECT_EQ(ReadBytes(MainFile()), before);
+    EXPECT_EQ(listing(), files) << "no lock, temporary or backup file of its own";
 }
 
 TEST_F(SettingsTest, KeysAreComparedByteForByte) {

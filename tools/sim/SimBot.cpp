@@ -91,7 +91,10 @@ std::optional<SimBot::Move> SimBot::Choose(const Grid& grid) const {
 }
 
 SimBot::GameResult SimBot::Play(const SimSession::Options& options, int levelId) {
-    SimSession session(options);
+    // A throwaway game's settings are never read again: the disk would only slow it down.
+    SimSession::Options own = options;
+    own.settingsInMemory = own.dataDir.empty();
+    SimSession session(own);
     GameResult result = PlayIn(session, levelId);
     result.seed = options.seed;
     return result;

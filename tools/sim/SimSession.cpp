@@ -33,7 +33,9 @@ SimSession::SimSession(const Options& options) {
         if (logLines.size() < kMaxLogLines) logLines.push_back(PrintableText::Escape(line));
         else ++logLinesLeftOut;
     });
-    backend = std::make_unique<HeadlessBackend>(options.screenWidth, options.screenHeight);
+    backend = std::make_unique<HeadlessBackend>(
+        options.screenWidth, options.screenHeight,
+        options.settingsInMemory ? Settings::Durability::MemoryOnly : Settings::Durability::Scratch);
     if (!options.dataDir.empty()) {
         ownSettings = std::make_unique<Settings>(options.dataDir);
         Settings::SetCurrent(ownSettings.get());

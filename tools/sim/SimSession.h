@@ -26,6 +26,8 @@ public:
         std::string dataDir;        // empty: a fresh temporary folder, removed at the end
         int screenWidth = 1080;
         int screenHeight = 1920;
+        // Without a dataDir: keep the settings in memory only (nothing to look at afterwards).
+        bool settingsInMemory = false;
 
         // The catalogue these options play: levelsFile, or else the shipped one.
         std::string CatalogueFile() const;
