@@ -195,6 +195,8 @@ def main():
         print(f"startup_to_first_frame {1000 * (game.first_frame - game.started):.0f} ms")
     time.sleep(2)
     print(f"welcome_idle_cpu {100 * game.cpu_over(a.seconds, 'welcome_idle_cpu') / a.seconds:.2f} %")
+    # The title and Play breathe for the first seconds (under 7 s); by now the screen rests.
+    print(f"welcome_rest_cpu {100 * game.cpu_over(3, 'welcome_rest_cpu') / 3:.2f} %")
 
     game.click_button("PlayButton")
     game.wait_scene("LevelSelectionScreen")
