@@ -281,8 +281,10 @@ TEST(SimBot, WorkersReportExactlyWhatOneProcessDoes) {
     odd.seconds = 0.1 + 0.2;  // no short decimal form
     std::size_t game = 0;
     SimBot::GameResult back;
-    ASSERT_TRUE(SimBotWorkers::Decode(SimBotWorkers::Encode(5, odd).substr(0, SimBotWorkers::Encode(5, odd).size() - 1),
-                                      game, back));
+    std::string line = SimBotWorkers::Encode(5, odd);
+    ASSERT_EQ(line.back(), '\n');
+    line.pop_back();
+    ASSERT_TRUE(SimBotWorkers::Decode(line, game, back));
     EXPECT_EQ(game, 5u);
     EXPECT_EQ(back.seed, odd.seed);
     EXPECT_EQ(back.score, odd.score);
