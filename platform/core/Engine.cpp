@@ -289,8 +289,11 @@ void Engine::RunUpdates() {
         Component* c = updaters[updateNext++];
         if (c->updatesPaused) {
             someLeave = true;
-        } else if (!c->noUpdate && c->started && c->enabled && !c->destroyed && c->awoken &&
-                   c->gameObject->ActiveInHierarchy()) {
+        } else if (!c->noUpdate && c->started && c->enabled && !c->destroyed && c->awoken) {
+            if (!c->gameObject->ActiveInHierarchy()) {
+                someLeave = true;  // hidden: parked below
+                continue;
+            }
             if (!changed && c->UpdateDue() <= gameTime) changed = true;
             c->Update();
             someLeave = someLeave || c->noUpdate || c->updatesPaused;
@@ -300,10 +303,23 @@ void Engine::RunUpdates() {
     if (changed) ++sceneVersion;
     if (!someLeave) return;
     std::erase_if(updaters, [](Component* c) {
-        if (!c->noUpdate && !c->updatesPaused) return false;
+        if (c->noUpdate || c->updatesPaused) {
+            c->listedForUpdate = false;
+            return true;
+        }
+        // Asked now, after the walk: an update may have shown or hidden it again.
+        if (!c->started || c->destroyed || c->gameObject->ActiveInHierarchy()) return false;
         c->listedForUpdate = false;
+        c->gameObject->updatersParked = true;
         return true;
     });
+}
+
+void Engine::UnparkUpdates(GameObject& object) {
+    object.updatersParked = false;
+    if (object.destroyed) return;
+    for (const auto& c : object.components)
+        if (c->started && !c->updatesPaused) ListForUpdate(c.get());
 }
 
 void Engine::ListForUpdate(Component* component) {

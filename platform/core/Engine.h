@@ -139,6 +139,9 @@ public:
     void ComponentsMayStart() { startsMayBeDue = true; }
     // Puts a component whose updates were paused back into the update walk.
     void ListForUpdate(Component* component);
+    // The object's activity may have changed: its components that left the update walk
+    // while it was inactive come back (in creation order, mid-walk too).
+    void UnparkUpdates(GameObject& object);
 
 private:
     struct DelayedDestroy {
@@ -176,8 +179,8 @@ private:
     std::vector<Component*> destroyedComponents;
     std::vector<Component*> unstarted;
     // Started components whose Update may do something, in creation order; the rest
-    // were seen running the empty default once, or paused, and are left out of the
-    // per-frame walk.
+    // were seen running the empty default once, paused, or found on an inactive object
+    // (parked until its activity changes), and are left out of the per-frame walk.
     std::vector<Component*> updaters;
     // The update walk in progress: the next index and the end (components listed
     // while it runs shift them, so none is skipped or updated twice).

@@ -113,6 +113,60 @@ TEST(EngineObjects, AnOlderChildTakenUnderANewerObjectIsReclaimedWithIt) {
     EXPECT_EQ(engine.FindObjectOfType<Tally>(), nullptr);
 }
 
+// Writes its name into a shared journal on every Update; may show or hide an object.
+class Ticker : public Component {
+public:
+    Ticker(std::vector<std::string>* journal_, std::string name_) : journal(journal_), name(std::move(name_)) {}
+    void Update() override {
+        journal->push_back(name);
+        if (toggle) toggle->SetActive(!toggle->ActiveSelf());
+        toggle = nullptr;
+    }
+    std::vector<std::string>* journal;
+    std::string name;
+    GameObject* toggle = nullptr;
+};
+
+// Hidden components leave the walk; every way of coming back into view brings them back
+// in creation order, within the very frame that shows them.
+TEST(EngineUpdates, HiddenComponentsComeBackInOrderWhicheverWayTheyAreShown) {
+    std::vector<std::string> journal;
+    Engine engine;
+    auto* first = engine.CreateObject("first")->AddComponent<Ticker>(&journal, "first");
+    GameObject* shelf = engine.CreateObject("shelf");
+    GameObject* hidden = engine.CreateObject("hidden", &shelf->GetTransform());
+    hidden->AddComponent<Ticker>(&journal, "hidden");
+    engine.CreateObject("last")->AddComponent<Ticker>(&journal, "last");
+    GameObject* elsewhere = engine.CreateObject("elsewhere");
+    const auto frame = [&] {
+        journal.clear();
+        engine.Step(kFrame);
+        return journal;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+
+    shelf->SetActive(false);
+    EXPECT_EQ(frame(), (Names{"first", "last"}));
+    EXPECT_EQ(frame(), (Names{"first", "last"}));
+    first->toggle = shelf;  // shown by an update that runs before it
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+
+    shelf->SetActive(false);
+    frame();
+    hidden->GetTransform().SetParent(&elsewhere->GetTransform());  // moved out from under the hidden parent
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+
+    hidden->SetActive(false);
+    frame();
+    elsewhere->SetActive(false);  // hidden twice: showing itself is not enough
+    hidden->SetActive(true);
+    EXPECT_EQ(frame(), (Names{"first", "last"}));
+    elsewhere->SetActive(true);
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+    EXPECT_TRUE(engine.NeedsNextFrame());
+}
+
 TEST(EngineSequences, AHandleStopsItsOwnSequenceAmongOthersStartedAndFinished) {
     Engine engine;
     auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
