@@ -80,6 +80,9 @@ private:
     // Sequences of this component that have not finished: destroying the many
     // components that never ran one then looks through no sequence list.
     std::uint32_t liveSequences = 0;
+    // No live sequence of this component started before this one (ids rise): stopping
+    // them all looks from here.
+    std::uint64_t firstLiveSequence = 0;
     // This component's place in the engine's list of components.
     std::uint32_t engineSlot = 0;
     // This component's place in its kind's ComponentRegistry, while it is listed.

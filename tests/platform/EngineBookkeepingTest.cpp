@@ -185,6 +185,36 @@ TEST(EngineSequences, AHandleStopsItsOwnSequenceAmongOthersStartedAndFinished) {
     EXPECT_TRUE(middle.Running());
 }
 
+// Stopping one component's sequences looks only from its oldest live one: interleaved
+// with another's, begun again after all had ended, each stop takes exactly its own.
+TEST(EngineSequences, StoppingAllOfOneComponentLeavesEveryOtherRunning) {
+    Engine engine;
+    auto* a = engine.CreateObject("a")->AddComponent<Waiter>();
+    auto* b = engine.CreateObject("b")->AddComponent<Waiter>();
+    SequenceHandle aShort = a->StartSequence(a->WaitFrames(1));
+    SequenceHandle bFirst = b->StartSequence(b->WaitFrames(9));
+    SequenceHandle aLong = a->StartSequence(a->WaitFrames(9));
+    SequenceHandle bLast = b->StartSequence(b->WaitFrames(9));
+    SequenceHandle aLast = a->StartSequence(a->WaitFrames(9));
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_FALSE(aShort.Running());
+    a->StopAllSequences();
+    EXPECT_FALSE(aLong.Running());
+    EXPECT_FALSE(aLast.Running());
+    EXPECT_TRUE(bFirst.Running());
+    EXPECT_TRUE(bLast.Running());
+
+    SequenceHandle aAgain = a->StartSequence(a->WaitFrames(9));
+    SequenceHandle bAfter = b->StartSequence(b->WaitFrames(9));
+    a->StopAllSequences();
+    EXPECT_FALSE(aAgain.Running());
+    EXPECT_EQ(engine.Sequences().ActiveCount(a), 0u);
+    b->StopAllSequences();
+    EXPECT_EQ(engine.Sequences().ActiveCount(), 0u);
+    EXPECT_FALSE(bAfter.Running());
+}
+
 TEST(SmallBlockPool, BlocksOfEverySizeHoldTheirBytesApart) {
     std::vector<std::pair<unsigned char*, std::size_t>> blocks;
     for (std::size_t size = 1; size <= SmallBlockPool::kLargest + 40; size += 7) {
