@@ -77,6 +77,7 @@ private:
     bool noUpdate = false;
     bool updatesPaused = false;
     bool listedForUpdate = false;  // in the engine's list of components to update
+    bool waitingToStart = false;   // in the engine's list of components to start
     // Sequences of this component that have not finished: destroying the many
     // components that never ran one then looks through no sequence list.
     std::uint32_t liveSequences = 0;

@@ -54,6 +54,7 @@ void Engine::RegisterComponent(Component* component) {
     component->engineSlot = static_cast<std::uint32_t>(components.size());
     components.push_back(component);
     unstarted.push_back(component);
+    component->waitingToStart = true;
     // Listed for updates once started: many components of hidden screens never start.
     component->listedForUpdate = false;
     if (ComponentCast<PointerHandler>(component)) pointerHandlers.push_back(component);
@@ -265,17 +266,45 @@ void Engine::RunStarts() {
     startsMayBeDue = false;
     // Components created by a Start are started in this same pass.
     bool anyStarted = false;
-    for (std::size_t i = 0; i < unstarted.size(); ++i) {
-        Component* c = unstarted[i];
-        if (c->started || !c->IsActiveAndEnabled()) continue;
+    bool anyHidden = false;
+    startingNow = true;
+    for (startNext = 0; startNext < unstarted.size();) {
+        Component* c = unstarted[startNext++];
+        if (c->started) continue;
+        if (!c->IsActiveAndEnabled()) {
+            anyHidden = anyHidden || (!c->destroyed && !c->gameObject->ActiveInHierarchy());
+            continue;
+        }
         c->started = true;
         anyStarted = true;
         ++sceneVersion;
         ListForUpdate(c);
         c->Start();
     }
-    // The destroyed ones go when reclaimed; the list changes here only if one started.
-    if (anyStarted) std::erase_if(unstarted, [](Component* c) { return c->started || c->destroyed; });
+    startingNow = false;
+    // The destroyed ones go when reclaimed; the list changes here only if one started or
+    // one on a hidden object is parked.
+    if (!anyStarted && !anyHidden) return;
+    std::erase_if(unstarted, [](Component* c) {
+        if (c->started || c->destroyed) {
+            c->waitingToStart = false;
+            return true;
+        }
+        // Asked now: a start may have shown or hidden it again.
+        if (c->gameObject->ActiveInHierarchy()) return false;
+        c->waitingToStart = false;
+        c->gameObject->componentsParked = true;
+        return true;
+    });
+}
+
+void Engine::ListToStart(Component* component) {
+    component->waitingToStart = true;
+    const auto at = std::lower_bound(unstarted.begin(), unstarted.end(), component->serial,
+                                     [](const Component* c, std::uint64_t serial) { return c->serial < serial; });
+    // During the pass: one behind stays behind, as it would have been passed already.
+    if (startingNow && static_cast<std::size_t>(at - unstarted.begin()) < startNext) ++startNext;
+    unstarted.insert(at, component);
 }
 
 void Engine::RunUpdates() {
@@ -310,16 +339,19 @@ void Engine::RunUpdates() {
         // Asked now, after the walk: an update may have shown or hidden it again.
         if (!c->started || c->destroyed || c->gameObject->ActiveInHierarchy()) return false;
         c->listedForUpdate = false;
-        c->gameObject->updatersParked = true;
+        c->gameObject->componentsParked = true;
         return true;
     });
 }
 
-void Engine::UnparkUpdates(GameObject& object) {
-    object.updatersParked = false;
+void Engine::Unpark(GameObject& object) {
+    object.componentsParked = false;
     if (object.destroyed) return;
-    for (const auto& c : object.components)
+    for (const auto& c : object.components) {
+        if (c->destroyed) continue;
+        if (!c->started && !c->waitingToStart) ListToStart(c.get());
         if (c->started && !c->updatesPaused) ListForUpdate(c.get());
+    }
 }
 
 void Engine::ListForUpdate(Component* component) {

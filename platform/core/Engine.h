@@ -139,9 +139,9 @@ public:
     void ComponentsMayStart() { startsMayBeDue = true; }
     // Puts a component whose updates were paused back into the update walk.
     void ListForUpdate(Component* component);
-    // The object's activity may have changed: its components that left the update walk
-    // while it was inactive come back (in creation order, mid-walk too).
-    void UnparkUpdates(GameObject& object);
+    // The object's activity may have changed: its components that left the start pass or
+    // the update walk while it was inactive come back (in creation order, mid-pass too).
+    void Unpark(GameObject& object);
 
 private:
     struct DelayedDestroy {
@@ -177,7 +177,12 @@ private:
     std::size_t componentGaps = 0;
     // Destroyed since the last reclaim, whose slots are to be emptied.
     std::vector<Component*> destroyedComponents;
+    // Not started yet, in creation order; those found on a hidden object are parked
+    // until its activity changes. The pass in progress: the next index.
     std::vector<Component*> unstarted;
+    std::size_t startNext = 0;
+    bool startingNow = false;
+    void ListToStart(Component* component);
     // Started components whose Update may do something, in creation order; the rest
     // were seen running the empty default once, paused, or found on an inactive object
     // (parked until its activity changes), and are left out of the per-frame walk.

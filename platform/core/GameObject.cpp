@@ -19,7 +19,7 @@ bool GameObject::WorkOutActive() const {
 void GameObject::ForgetActiveBelow() {
     if (Engine* engine = Engine::TryGet()) {
         engine->ComponentsMayStart();
-        if (updatersParked) engine->UnparkUpdates(*this);
+        if (componentsParked) engine->Unpark(*this);
     }
     // An unknown answer has unknown ones below it already (they were asked through it).
     if (!activeKnown) return;

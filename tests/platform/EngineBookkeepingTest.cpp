@@ -167,6 +167,45 @@ TEST(EngineUpdates, HiddenComponentsComeBackInOrderWhicheverWayTheyAreShown) {
     EXPECT_TRUE(engine.NeedsNextFrame());
 }
 
+// Notes its Start; may show objects from it.
+class Starter : public Component {
+public:
+    Starter(std::vector<std::string>* journal_, std::string name_) : journal(journal_), name(std::move(name_)) {}
+    void Start() override {
+        journal->push_back(name);
+        for (GameObject* o : show) o->SetActive(true);
+    }
+    std::vector<std::string>* journal;
+    std::string name;
+    std::vector<GameObject*> show;
+};
+
+// Components waiting on hidden objects leave the start pass; shown, they start in
+// creation order: one made after the Start that shows it in that same pass, one made
+// before it (the pass has gone by) in the next frame.
+TEST(EngineStarts, HiddenComponentsStartInCreationOrderOnceShown) {
+    std::vector<std::string> journal;
+    Engine engine;
+    const auto hidden = [&](const char* name) {
+        GameObject* o = engine.CreateObject(name);
+        o->SetActive(false);
+        o->AddComponent<Starter>(&journal, name);
+        return o;
+    };
+    GameObject* older = hidden("older");
+    GameObject* shower = hidden("shower");
+    GameObject* newer = hidden("newer");
+    shower->GetComponent<Starter>()->show = {older, newer};
+    engine.Step(kFrame);
+    EXPECT_TRUE(journal.empty());
+
+    shower->SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"shower", "newer"}));
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"shower", "newer", "older"}));
+}
+
 TEST(EngineSequences, AHandleStopsItsOwnSequenceAmongOthersStartedAndFinished) {
     Engine engine;
     auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
