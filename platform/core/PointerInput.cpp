@@ -143,8 +143,9 @@ GameObject* TopMost(const List& candidates, Vector2 screen) {
     int bestOrder = 0;
     std::uint64_t bestSerial = 0;
     for (const auto& c : candidates) {
+        if (!c.box.Contains(world)) continue;
         GameObject* o = c.object.Get();
-        if (!o || !c.box.Contains(world)) continue;
+        if (!o) continue;
         const int order = c.Order();
         if (!best || order > bestOrder || (order == bestOrder && c.serial > bestSerial)) {
             best = o;
@@ -204,7 +205,7 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
     if (!engine) return;
     const GameObject* previousObject = nullptr;
     for (Component* handler : engine->PointerHandlers()) {
-        if (handler->IsDestroyed() || !handler->IsActiveAndEnabled()) continue;
+        if (!handler->IsActiveAndEnabled()) continue;
         GameObject* o = handler->GetGameObject();
         if (o == previousObject) continue;  // one entry per object, however many handlers
         previousObject = o;
