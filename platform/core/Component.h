@@ -44,7 +44,7 @@ public:
     virtual void Start() {}
     // Components that do not override Update are noticed on their first frame and not
     // called again: a board holds hundreds of components and few of them tick.
-    virtual void Update() { noUpdate = true; }
+    virtual void Update();
     // The game time from which Update next changes something others see or draw; before
     // it Update at most counts time (a hint's delay). Lets the engine sleep while nothing
     // moves. The default: every frame. Infinity: not until something else wakes it.
@@ -56,10 +56,13 @@ public:
 protected:
     // A component with nothing to do for a while (an animator holding its last pose)
     // leaves the per-frame walk until it resumes; resuming keeps its place in the order.
-    void PauseUpdates() { updatesPaused = true; }
+    void PauseUpdates();
     void ResumeUpdates();
 
 private:
+    // Tells the engine that this component leaves the update walk.
+    static void LeaveUpdates();
+
     friend class GameObject;
     friend class Engine;
     friend class SequenceScheduler;

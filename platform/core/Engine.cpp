@@ -308,7 +308,7 @@ void Engine::ListToStart(Component* component) {
 }
 
 void Engine::RunUpdates() {
-    bool someLeave = false;
+    bool someHidden = false;
     // One that only counts time until it is due changes nothing drawn; once one update
     // was due the frame has changed, and the others need not be asked.
     bool changed = false;
@@ -316,21 +316,19 @@ void Engine::RunUpdates() {
     updating = true;
     for (updateNext = 0, updateEnd = updaters.size(); updateNext < updateEnd;) {
         Component* c = updaters[updateNext++];
-        if (c->updatesPaused) {
-            someLeave = true;
-        } else if (!c->noUpdate && c->started && c->enabled && !c->destroyed && c->awoken) {
-            if (!c->gameObject->ActiveInHierarchy()) {
-                someLeave = true;  // hidden: parked below
-                continue;
-            }
-            if (!changed && c->UpdateDue() <= gameTime) changed = true;
-            c->Update();
-            someLeave = someLeave || c->noUpdate || c->updatesPaused;
+        // Paused or done ones said so (UpdatersMayLeave) and go below; a started one is awake.
+        if (c->updatesPaused || c->noUpdate || !c->started || !c->enabled || c->destroyed) continue;
+        if (!c->gameObject->ActiveInHierarchy()) {
+            someHidden = true;  // parked below
+            continue;
         }
+        if (!changed && c->UpdateDue() <= gameTime) changed = true;
+        c->Update();
     }
     updating = false;
     if (changed) ++sceneVersion;
-    if (!someLeave) return;
+    if (!updatersLeaving && !someHidden) return;
+    updatersLeaving = false;
     std::erase_if(updaters, [](Component* c) {
         if (c->noUpdate || c->updatesPaused) {
             c->listedForUpdate = false;

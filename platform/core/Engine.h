@@ -137,6 +137,8 @@ public:
     // Something may have made a waiting component active and enabled; the next frame
     // looks through the components not yet started (most frames change nothing).
     void ComponentsMayStart() { startsMayBeDue = true; }
+    // A component stopped updating or paused: the update walk drops it when it ends.
+    void UpdatersMayLeave() { updatersLeaving = true; }
     // Puts a component whose updates were paused back into the update walk.
     void ListForUpdate(Component* component);
     // The object's activity may have changed: its components that left the start pass or
@@ -192,6 +194,7 @@ private:
     std::size_t updateNext = 0;
     std::size_t updateEnd = 0;
     bool updating = false;
+    bool updatersLeaving = false;
     std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
     std::vector<WaitingList> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;
