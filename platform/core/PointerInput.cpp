@@ -18,6 +18,8 @@ namespace {
 
 PointerInput* currentInput = nullptr;
 constexpr int kMaxSamples = 512;
+// Below this many samples a path tests every candidate at each.
+constexpr int kPathSamplesWorthSorting = 4;
 
 template <class T>
 T* InSelfOrParents(GameObject* object) {
@@ -134,18 +136,22 @@ struct PointerInput::Candidate {
 
 namespace {
 
-template <class List>
-GameObject* TopMost(const List& candidates, Vector2 screen) {
+bool WorldPoint(Vector2 screen, Vector2& world) {
     const Camera* camera = Camera::Main();
-    if (!camera) return nullptr;
-    const Vector2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY();
-    GameObject* best = nullptr;
-    int bestOrder = 0;
-    std::uint64_t bestSerial = 0;
-    for (const auto& c : candidates) {
-        if (!c.box.Contains(world)) continue;
+    if (!camera) return false;
+    world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY();
+    return true;
+}
+
+// The top-most of the candidates under a world point, looked at one by one.
+class TopPick {
+public:
+    explicit TopPick(Vector2 world_) : world(world_) {}
+    template <class CandidateT>
+    void Consider(const CandidateT& c) {
+        if (!c.box.Contains(world)) return;
         GameObject* o = c.object.Get();
-        if (!o) continue;
+        if (!o) return;
         const int order = c.Order();
         if (!best || order > bestOrder || (order == bestOrder && c.serial > bestSerial)) {
             best = o;
@@ -153,7 +159,22 @@ GameObject* TopMost(const List& candidates, Vector2 screen) {
             bestSerial = c.serial;
         }
     }
-    return best;
+    GameObject* Best() const { return best; }
+
+private:
+    Vector2 world;
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    std::uint64_t bestSerial = 0;
+};
+
+template <class List>
+GameObject* TopMost(const List& candidates, Vector2 screen) {
+    Vector2 world;
+    if (!WorldPoint(screen, world)) return nullptr;
+    TopPick pick(world);
+    for (const auto& c : candidates) pick.Consider(c);
+    return pick.Best();
 }
 
 }  // namespace
@@ -218,6 +239,7 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
 }
 
 void PointerInput::CollectCandidates() {
+    path.nearFound = false;  // it points into the list
     Gather(candidates);
     candidatesValid = true;
 }
@@ -357,10 +379,54 @@ void PointerInput::EnterAlong(Vector2 from, Vector2 to) {
     const float distance = (to - from).Length();
     const float spacing = sampleSpacing > 0 ? sampleSpacing : 1;
     const int samples = std::clamp(static_cast<int>(std::ceil(distance / spacing)), 1, kMaxSamples);
-    for (int i = 1; i <= samples; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(samples);
-        EnterAt(from + (to - from) * t);
+    path.from = from;
+    path.to = to;
+    path.samples = samples;
+    path.nearFound = false;
+    for (int i = 1; i <= samples; ++i) EnterAt(path.Sample(i));
+    path.samples = 0;
+}
+
+Vector2 PointerInput::Path::Sample(int i) const {
+    const float t = static_cast<float>(i) / static_cast<float>(samples);
+    return from + (to - from) * t;
+}
+
+void PointerInput::FindNearPath() {
+    path.nearFound = true;
+    path.near.clear();
+    Vector2 lo;
+    Vector2 hi;
+    for (int i = 1; i <= path.samples; ++i) {
+        Vector2 world;
+        if (!WorldPoint(path.Sample(i), world)) return;
+        lo = i == 1 ? world : Vector2{std::min(lo.x, world.x), std::min(lo.y, world.y)};
+        hi = i == 1 ? world : Vector2{std::max(hi.x, world.x), std::max(hi.y, world.y)};
     }
+    path.lo = lo;
+    path.hi = hi;
+    // A box that holds a point between lo and hi reaches into that span on both axes.
+    for (const Candidate& c : candidates)
+        if (c.box.width > 0 && c.box.height > 0 && hi.x >= c.box.x && lo.x <= c.box.xMax() && hi.y >= c.box.y &&
+            lo.y <= c.box.yMax())
+            path.near.push_back(&c);
+}
+
+GameObject* PointerInput::HitWorld(Vector2 screen) {
+    if (!candidatesValid) CollectCandidates();
+    // A long path tests its few candidates near it; a point outside the span they were
+    // picked for (the camera moved under a handler) tests them all.
+    if (path.samples >= kPathSamplesWorthSorting) {
+        if (!path.nearFound) FindNearPath();
+        Vector2 world;
+        if (!WorldPoint(screen, world)) return nullptr;
+        if (world.x >= path.lo.x && world.x <= path.hi.x && world.y >= path.lo.y && world.y <= path.hi.y) {
+            TopPick pick(world);
+            for (const Candidate* c : path.near) pick.Consider(*c);
+            return pick.Best();
+        }
+    }
+    return TopMost(candidates, screen);
 }
 
 void PointerInput::EnterAt(Vector2 screen) {
@@ -368,8 +434,7 @@ void PointerInput::EnterAt(Vector2 screen) {
         overObject.Reset();  // the UI hides the world below it
         return;
     }
-    if (!candidatesValid) CollectCandidates();
-    GameObject* hit = TopMost(candidates, screen);
+    GameObject* hit = HitWorld(screen);
     if (!hit) {
         overObject.Reset();
         return;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,12 @@ public:
     Events* log = nullptr;
     bool overUiAtEvent = false;
 
-    void OnPointerEntered() override { Note("E"); }
+    std::function<void()> onEntered;
+
+    void OnPointerEntered() override {
+        Note("E");
+        if (onEntered) onEntered();
+    }
     void OnPointerPressed() override { Note("P"); }
     void OnPointerReleased() override { Note("R"); }
 
@@ -125,6 +131,39 @@ TEST_F(PointerInputTest, DragAcrossPiecesEntersEachInOrderAndReleasesThePressedO
     log.clear();
     backend.DragWorld({0, -3, 0}, {0, -4, 0});
     EXPECT_TRUE(log.empty());
+}
+
+// One long move is sampled against the pieces near its path; what a handler changes on
+// Entered still holds for the rest of it: a panel it shows hides the piece below, a
+// camera it moves takes the path elsewhere.
+TEST_F(PointerInputTest, WhatAnEnteredHandlerChangesHoldsForTheRestOfTheMove) {
+    const float xs[] = {-1.5f, -0.75f, 0, 0.75f, 1.5f};
+    const char* names[] = {"A", "B", "C", "D", "E"};
+    for (int i = 0; i < 5; ++i) Piece(names[i], {xs[i], 0, 0});
+    Piece("Up", {1.5f, 3, 0});
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel = &Box(canvas, "Panel", backend.WorldToScreen({0.75f, 0, 0}), {200, 200})->Object();
+    panel->AddComponent<Image>();
+    panel->SetActive(false);
+    const auto drag = [&] {
+        log.clear();
+        backend.PressWorld({-1.5f, 0, 0});
+        backend.MoveWorld({2.25f, 0, 0});  // past E and past where Up is met
+        backend.ReleaseWorld({2.25f, 0, 0});
+        backend.StepFrames(1);
+        return log;
+    };
+    EXPECT_EQ(drag(), (Events{"E:A", "P:A", "E:B", "E:C", "E:D", "E:E", "R:A"}));
+
+    auto* b = engine().Find("B")->GetComponent<PointerLog>();
+    b->onEntered = [panel] { panel->SetActive(true); };
+    EXPECT_EQ(drag(), (Events{"E:A", "P:A", "E:B", "E:C", "E:E", "R:A"}));
+    b->onEntered = nullptr;
+    panel->SetActive(false);
+
+    Transform& camera = Camera::Main()->GetTransform();
+    engine().Find("C")->GetComponent<PointerLog>()->onEntered = [&camera] { camera.localPosition.y = 3; };
+    EXPECT_EQ(drag(), (Events{"E:A", "P:A", "E:B", "E:C", "E:Up", "R:A"}));
 }
 
 TEST_F(PointerInputTest, TopMostObjectTakesThePointer) {
