@@ -55,6 +55,10 @@ const SpriteRenderer* ShownSprite(const GameObject& object) { return Shown(objec
 void ColliderAndSprite(const GameObject& object, const BoxCollider2D*& collider, const SpriteRenderer*& sprite) {
     collider = nullptr;
     sprite = nullptr;
+    if (!BoxCollider2D::AnyExist()) {
+        sprite = object.GetComponent<SpriteRenderer>();
+        return;
+    }
     for (const auto& c : object.Components()) {
         if (c->IsDestroyed()) continue;
         if (!collider) {

@@ -192,6 +192,29 @@ TEST_F(PointerInputTest, TopMostObjectTakesThePointer) {
     EXPECT_EQ(PointerInput::RaycastWorld(backend.WorldToScreen({2.3f, 0, 0})), low);
 }
 
+// Where no collider exists at all the sprite is the box; the first collider made, on
+// any object, takes over on its own object again.
+TEST_F(PointerInputTest, ASpriteIsTheBoxUntilACollider) {
+    ASSERT_FALSE(BoxCollider2D::AnyExist());
+    GameObject* o = engine().CreateObject("sprite");
+    o->AddComponent<SpriteRenderer>()->sprite = {"piece.svg", {0.75f, 0.75f}};
+    o->AddComponent<PointerLog>()->log = &log;
+    const Vector2 edge = backend.WorldToScreen({0.3f, 0, 0});
+    const Vector2 beyond = backend.WorldToScreen({1.2f, 0, 0});
+    EXPECT_EQ(PointerInput::RaycastWorld(edge), o);
+    EXPECT_EQ(PointerInput::RaycastWorld(beyond), nullptr);
+
+    o->AddComponent<BoxCollider2D>()->size = {3, 0.2f};
+    EXPECT_TRUE(BoxCollider2D::AnyExist());
+    EXPECT_EQ(PointerInput::RaycastWorld(beyond), o);
+    EXPECT_EQ(PointerInput::RaycastWorld(backend.WorldToScreen({0.3f, 0.3f, 0})), nullptr);
+
+    engine().Destroy(o->GetComponent<BoxCollider2D>());
+    backend.StepFrames(1);
+    EXPECT_FALSE(BoxCollider2D::AnyExist());
+    EXPECT_EQ(PointerInput::RaycastWorld(beyond), nullptr);
+}
+
 TEST_F(PointerInputTest, UiOverAPieceKeepsThePointerFromIt) {
     Piece("A", {-0.75f, 0, 0});
     Piece("B", {0, 0, 0});
