@@ -280,8 +280,14 @@ GameObject* PointerInput::RaycastUi(Vector2 screen) {
         });
         uiHitsValid = true;
     }
+    // Hits of one canvas stand together: the point is converted once for each run of them.
+    const Canvas* convertedFor = nullptr;
+    Vector2 p;
     for (auto it = uiHits.rbegin(); it != uiHits.rend(); ++it) {
-        const Vector2 p = it->canvas->ScreenToCanvas(screen);
+        if (it->canvas != convertedFor) {
+            convertedFor = it->canvas;
+            p = convertedFor->ScreenToCanvas(screen);
+        }
         if (it->rect.Contains(p) && it->clip.Contains(p)) return it->object;
     }
     return nullptr;
