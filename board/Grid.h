@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardColors.h"
 #include "board/BoardFeedback.h"
 #include "board/BoardGoal.h"
 #include "board/GamePiece.h"
@@ -223,4 +224,5 @@ private:
     mutable PieceList matchLine;
     mutable PieceList matchCrossing;
     mutable PieceList hintCells;
+    BoardColors settledColors;
 };
