@@ -85,7 +85,14 @@ public:
     // A board that reshuffles this often in a row without finding a move has none to
     // offer: the level is lost.
     int maxReshufflesInARow = 30;
-    std::array<std::string, 20> colorMatchPatterns;
+    // Read when the board wakes (or at the first hint search without that).
+    static constexpr std::size_t kHintPatternCount = 20;
+    std::array<std::string, kHintPatternCount> colorMatchPatterns;
+    // One offset of a hint pattern: a column ("x+1") or a row ("y-2") step from the cell.
+    struct HintStep {
+        bool column = true;
+        int delta = 0;
+    };
 
     // Seconds without a move before the hint shows.
     static constexpr float kHintDelay = 4.0f;
@@ -210,6 +217,7 @@ private:
     // The hint search reads the board over many frames: it runs only on a settled board.
     void RestartHintSearch();
     void StopHintSearch();
+    void ReadHintPatterns() const;
 
     std::set<std::string> reported;
     SequenceHandle hintSearch;
@@ -225,4 +233,6 @@ private:
     mutable PieceList matchCrossing;
     mutable PieceList hintCells;
     BoardColors settledColors;
+    mutable std::array<std::vector<HintStep>, kHintPatternCount> hintPatterns;
+    mutable bool hintPatternsRead = false;
 };
