@@ -71,7 +71,12 @@ void ClearablePiece::ShowClearEffects() {
         else if (auto* mesh = popup->GetComponentInChildren<TextMesh>())
             mesh->text = scoreText;
     }
-    if (bubbleBlast) Engine::Get().Instantiate(bubbleBlast, position, 0);
+    if (bubbleBlast) {
+        // Every cleared piece bursts: the board's effects show it from their pool if they can.
+        Grid* grid = OwningGrid();
+        BoardFeedback* feedback = grid ? grid->feedback.Get() : nullptr;
+        if (!feedback || !feedback->ShowBurst(position)) Engine::Get().Instantiate(bubbleBlast, position, 0);
+    }
 }
 
 // A timed destroy ends in the same frame as a wait of the same length would, and spares

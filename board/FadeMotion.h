@@ -13,8 +13,12 @@ struct FadeMotion {
     float startAlpha = 1;
     float endAlpha = 0;
     Vector3 velocity;  // world units a second
+    bool easeScale = false;  // the scale starts and ends slowly, as an ease-in-out curve
 
-    Vector3 ScaleAt(float f) const { return Vector3::Lerp(startScale, endScale, std::clamp(f, 0.0f, 1.0f)); }
+    Vector3 ScaleAt(float f) const {
+        const float c = std::clamp(f, 0.0f, 1.0f);
+        return Vector3::Lerp(startScale, endScale, easeScale ? c * c * (3 - 2 * c) : c);
+    }
     float AlphaAt(float f, bool shown) const {
         const float alpha = shown ? startAlpha + (endAlpha - startAlpha) * std::clamp(f, 0.0f, 1.0f) : 0.0f;
         return std::clamp(alpha, 0.0f, 1.0f);

@@ -160,6 +160,16 @@ void BoardEffects::PieceCleared(GamePiece* piece) {
     }
 }
 
+bool BoardEffects::ShowBurst(Vector3 at) {
+    EffectPool::Fade fade;
+    fade.life = kBurstLife;
+    fade.startScale = Vector3(0.4f, 0.4f, 0.4f);
+    fade.endScale = Vector3(1.2f, 1.2f, 1.2f);
+    fade.easeScale = true;
+    sprites.Show(Sprite{"effect_burst", {kBurstSize, kBurstSize}}, Color::White(), kBurstOrder, at, 0, fade);
+    return true;
+}
+
 void BoardEffects::LineFired(Vector3 from, bool isRow) {
     EffectPool::Fade beam;
     beam.life = 0.4f;

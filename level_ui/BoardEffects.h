@@ -19,6 +19,10 @@ public:
     Ref<Grid> grid;
 
     static constexpr int kEffectOrder = 6;
+    // The cleared piece's burst, as its template draws it: under the other effects.
+    static constexpr int kBurstOrder = 5;
+    static constexpr float kBurstSize = 1.0f;
+    static constexpr float kBurstLife = 0.5f;
     static constexpr int kCallOutFrom = 2;  // cascade steps before a call-out shows
 
     void Update() override;
@@ -31,6 +35,8 @@ public:
     void SpecialMade(GamePiece* special) override;
     void CascadeStep(int step) override;
     void PieceCleared(GamePiece* piece) override;
+    // The piece templates' burst (a sprite of `effect_burst` growing as it fades), pooled.
+    bool ShowBurst(Vector3 at) override;
     void LineFired(Vector3 from, bool isRow) override;
     void RainbowFired(Vector3 from) override;
     void SeashellLeft(Vector3 from) override;
