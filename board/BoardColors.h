@@ -2,6 +2,7 @@
 
 #include "model/ColorType.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,9 +32,11 @@ public:
     static constexpr std::int8_t kNone = -1;
 
 private:
-    int Run(int x, int y, int dx, int dy, std::int8_t code, const Override& changed) const;
+    std::ptrdiff_t Index(int x, int y) const { return (x + 1) * stride + y + 1; }
+    int Run(std::ptrdiff_t from, std::ptrdiff_t step, std::int8_t code, const Override& changed) const;
 
     int width = 0;
     int height = 0;
-    std::vector<std::int8_t> codes;  // column by column, like the board's cells
+    std::ptrdiff_t stride = 2;
+    std::vector<std::int8_t> codes;  // column by column, like the board's cells, with a border
 };
