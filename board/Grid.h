@@ -185,6 +185,8 @@ private:
     void Reported(const std::string& key, const std::string& line);
 
     bool ShieldedFromAbove(int column, int fromRow) const;
+    // Some cell of the row is EMPTY or an EXIT: a piece above may move into it.
+    bool RowTakesPieces(int row) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
     // Cells (x, row) that a spawner just above feeds.
     const std::vector<std::pair<int, int>>& SpawnerFedCells();
