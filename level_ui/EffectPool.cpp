@@ -66,8 +66,11 @@ void EffectPool::Step(Slot& slot, float dt) {
         return;
     }
     Transform& tr = *slot.transform;
-    tr.localPosition = tr.localPosition + fade.velocity * dt;
-    Apply(slot, *renderer, fade.life > 0 ? t / fade.life : 1, true);
+    if (fade.velocity != Vector3{}) tr.localPosition = tr.localPosition + fade.velocity * dt;
+    // 0 <= t < life here, so the progress needs no clamping.
+    const float progress = t / fade.life;
+    tr.localScale = fade.ScaleWithin(progress);
+    renderer->color.a = fade.AlphaWithin(progress);
 }
 
 void EffectPool::Apply(Slot& slot, SpriteRenderer& renderer, float progress, bool shown) {
