@@ -26,6 +26,9 @@ public:
     // The burst of a piece popping where it stood: true when shown here; otherwise the
     // piece makes its own burst object.
     virtual bool ShowBurst(Vector3 /*at*/) { return false; }
+    // A colour clear's particle flying from the rainbow to a piece it takes, `time` seconds:
+    // true when shown here; otherwise the board makes a particle object.
+    virtual bool ShowColorFlight(Vector3 /*from*/, Vector3 /*to*/, float /*time*/) { return false; }
     virtual void LineFired(Vector3 /*from*/, bool /*isRow*/) {}
     virtual void RainbowFired(Vector3 /*from*/) {}
     virtual void SeashellLeft(Vector3 /*from*/) {}
