@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 struct InitialPieceColumnModel;
@@ -185,8 +186,9 @@ private:
     void Reported(const std::string& key, const std::string& line);
 
     bool ShieldedFromAbove(int column, int fromRow) const;
-    // Some cell of the row is EMPTY or an EXIT: a piece above may move into it.
-    bool RowTakesPieces(int row) const;
+    // The columns of a row whose cell is EMPTY or an EXIT, one bit each (all bits on a
+    // board wider than the mask): the cells a piece in the row above can move into.
+    std::uint64_t RowIntake(int row) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
     // Cells (x, row) that a spawner just above feeds.
     const std::vector<std::pair<int, int>>& SpawnerFedCells();

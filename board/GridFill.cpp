@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 // Gravity and refill: falls, diagonal slides, spawns, and the level decided once the board rests.
@@ -51,12 +52,19 @@ bool Grid::ShieldedFromAbove(int column, int fromRow) const {
     return false;
 }
 
-bool Grid::RowTakesPieces(int row) const {
-    for (int x = 0; x < xDim; ++x) {
-        const GamePiece* p = PieceAt(x, row);
-        if (p && (p->Type() == PieceType::EMPTY || p->Type() == PieceType::EXIT)) return true;
+std::uint64_t Grid::RowIntake(int row) const {
+    if (xDim > 64) return ~std::uint64_t{0};
+    if (xDim <= 0 || row < 0 || row >= yDim) return 0;
+    // Every fill step reads every row: the bounds are checked once, not per cell.
+    const auto uy = static_cast<std::size_t>(row);
+    const std::size_t columns = std::min(pieces.size(), static_cast<std::size_t>(xDim));
+    std::uint64_t intake = 0;
+    for (std::size_t x = 0; x < columns; ++x) {
+        if (uy >= pieces[x].size()) continue;
+        const GamePiece* p = pieces[x][uy].Get();
+        if (p && (p->Type() == PieceType::EMPTY || p->Type() == PieceType::EXIT)) intake |= std::uint64_t{1} << x;
     }
-    return false;
+    return intake;
 }
 
 bool Grid::FillStep() {
@@ -64,10 +72,14 @@ bool Grid::FillStep() {
 
     for (int y = yDim - 2; y >= 0; --y) {
         // A piece only falls or slides into an EMPTY cell, or leaves through an EXIT,
-        // in the row below: a settled row below leaves this one as it is.
-        if (!RowTakesPieces(y + 1)) continue;
+        // below it or beside that: elsewhere it stays. The row below only loses such
+        // cells while this row moves, so what it had at the start is enough to look at.
+        const std::uint64_t intake = RowIntake(y + 1);
+        if (!intake) continue;
+        const std::uint64_t reach = intake | (intake << 1) | (intake >> 1);
         for (int k = 0; k < xDim; ++k) {
             const int x = inverse ? xDim - 1 - k : k;
+            if (x < 64 && !((reach >> x) & 1)) continue;
             GamePiece* piece = PieceAt(x, y);
             if (!piece || !piece->IsMovable()) continue;
             GamePiece* below = PieceAt(x, y + 1);
