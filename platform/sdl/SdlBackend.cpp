@@ -27,16 +27,17 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 namespace {
 
@@ -717,27 +718,44 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
     // Where a player would press: buttons that a press would reach, the labels, and the
     // pieces and board cells, in window units (what xdotool clicks), each with its box
-    // as drawn (cut by the masks above it). Written when it changes.
+    // as drawn (cut by the masks above it). Written when it changes. Made twice a second
+    // while a pulse runs, so it is appended to one string rather than streamed.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     const float sx = static_cast<float>(ww) / static_cast<float>(pixelWidth);
     const float sy = static_cast<float>(wh) / static_cast<float>(pixelHeight);
-    // A screen-pixel box as window units, top-left origin.
-    auto box = [&](const Rect& r) {
-        std::ostringstream b;
-        b << ",\"left\":" << std::lround(r.x * sx) << ",\"top\":" << std::lround((static_cast<float>(pixelHeight) - r.yMax()) * sy)
-          << ",\"w\":" << std::lround(r.width * sx) << ",\"h\":" << std::lround(r.height * sy);
-        return b.str();
+    std::string out;
+    out.reserve(lastUiReport.size() + 64);
+    const auto number = [&](long v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, end);
     };
-    std::map<const GameObject*, Rect> drawn;
+    // A screen-pixel box as window units, top-left origin.
+    const auto box = [&](const Rect& r, const char* lead) {
+        out += lead;
+        out += "\"left\":";
+        number(std::lround(r.x * sx));
+        out += ",\"top\":";
+        number(std::lround((static_cast<float>(pixelHeight) - r.yMax()) * sy));
+        out += ",\"w\":";
+        number(std::lround(r.width * sx));
+        out += ",\"h\":";
+        number(std::lround(r.height * sy));
+    };
+    std::unordered_map<const GameObject*, Rect> drawn;
     Canvas::Walk([&](const UiNode& node) {
         const Vector2 canvasSize = node.canvas->Size();
         const bool masked = node.clip.x > 0 || node.clip.y > 0 || node.clip.xMax() < canvasSize.x || node.clip.yMax() < canvasSize.y;
         drawn[node.object] = node.canvas->CanvasToScreen(masked ? Rect::Intersect(node.rect, node.clip) : node.rect);
     });
-    std::ostringstream out;
-    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"screen\":{\"w\":" << ww << ",\"h\":" << wh
-        << "},\"buttons\":[";
+    out += "{\"scene\":";
+    out += JsonText(engine->Scenes().ActiveName());
+    out += ",\"screen\":{\"w\":";
+    number(ww);
+    out += ",\"h\":";
+    number(wh);
+    out += "},\"buttons\":[";
     bool first = true;
     std::vector<Button*> buttons;
     std::vector<Vector2> centres;
@@ -753,24 +771,32 @@ void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
         if (reached[i] != buttons[i]) continue;
         const Vector2 centre = centres[i];
         const auto seen = drawn.find(&buttons[i]->Object());
-        out << (first ? "" : ",") << "{\"name\":" << JsonText(buttons[i]->Object().name) << ",\"x\":"
-            << std::lround(centre.x * sx) << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - centre.y) * sy)
-            << (seen != drawn.end() ? box(seen->second) : "") << "}";
+        out += first ? "{\"name\":" : ",{\"name\":";
+        out += JsonText(buttons[i]->Object().name);
+        out += ",\"x\":";
+        number(std::lround(centre.x * sx));
+        out += ",\"y\":";
+        number(std::lround((static_cast<float>(pixelHeight) - centre.y) * sy));
+        if (seen != drawn.end()) box(seen->second, ",");
+        out += '}';
         first = false;
     }
-    out << "],\"texts\":[";
+    out += "],\"texts\":[";
     first = true;
     for (Text* label : engine->FindObjectsOfType<Text>()) {
         if (!label->Enabled() || label->text.empty()) continue;
         const auto seen = drawn.find(&label->Object());
-        out << (first ? "" : ",") << "{\"name\":" << JsonText(label->Object().name)
-            << ",\"text\":" << JsonText(label->text) << (seen != drawn.end() ? box(seen->second) : "") << "}";
+        out += first ? "{\"name\":" : ",{\"name\":";
+        out += JsonText(label->Object().name);
+        out += ",\"text\":";
+        out += JsonText(label->text);
+        if (seen != drawn.end()) box(seen->second, ",");
+        out += '}';
         first = false;
     }
-    out << "],\"pieces\":[";
+    out += "],\"pieces\":[";
     first = true;
-    std::ostringstream cells;
-    bool firstCell = true;
+    std::vector<Rect> cells;
     if (const Camera* camera = Camera::Main()) {
         const float ppu = static_cast<float>(pixelHeight) / (2 * camera->orthographicSize);
         for (const DrawItem& item : items) {
@@ -778,19 +804,27 @@ void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
             if (item.sprite.rfind("tile_background", 0) == 0) {
                 const float w = std::fabs(item.worldSize.x) * ppu, h = std::fabs(item.worldSize.y) * ppu;
-                cells << (firstCell ? "" : ",") << "{" << box({s.x - w * 0.5f, s.y - h * 0.5f, w, h}).substr(1) << "}";
-                firstCell = false;
+                cells.push_back({s.x - w * 0.5f, s.y - h * 0.5f, w, h});
             }
             if (item.sprite.rfind("piece_", 0) != 0) continue;
-            out << (first ? "" : ",") << "{\"sprite\":" << JsonText(item.sprite) << ",\"x\":" << std::lround(s.x * sx)
-                << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - s.y) * sy) << "}";
+            out += first ? "{\"sprite\":" : ",{\"sprite\":";
+            out += JsonText(item.sprite);
+            out += ",\"x\":";
+            number(std::lround(s.x * sx));
+            out += ",\"y\":";
+            number(std::lround((static_cast<float>(pixelHeight) - s.y) * sy));
+            out += '}';
             first = false;
         }
     }
-    out << "],\"cells\":[" << cells.str() << "]}";
-    std::string line = out.str();
-    if (line == lastUiReport) return;
-    lastUiReport = line;
-    std::ofstream(options.uiReportPath, std::ios::app) << "{\"frame\":" << FramesStepped() << "," << line.substr(1)
-                                                        << "\n";
+    out += "],\"cells\":[";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        box(cells[i], i == 0 ? "{" : ",{");
+        out += '}';
+    }
+    out += "]}";
+    if (out == lastUiReport) return;
+    lastUiReport = std::move(out);
+    std::ofstream(options.uiReportPath, std::ios::app) << "{\"frame\":" << FramesStepped() << ","
+                                                        << std::string_view(lastUiReport).substr(1) << "\n";
 }
