@@ -119,6 +119,14 @@ public:
     std::uint64_t SceneVersion() const { return sceneVersion; }
     // For backends whose hooks run game code outside the engine's own phases (pointer input).
     void MarkSceneChanged() { ++sceneVersion; }
+    // The part of SceneVersion raised by frames whose due updates all came from posers
+    // (Component::SetPosesOnly). While SceneVersion and PoseVersion have risen by the same
+    // amount since a draw list was built, only the posers' objects can have changed.
+    std::uint64_t PoseVersion() const { return poseVersion; }
+    // Adds the objects of the posers that may have posed since ClearPosers(): those in the
+    // update walk and those that left it since. False when too many left to be listed.
+    bool Posers(std::vector<const GameObject*>& out) const;
+    void ClearPosers();
 
     SequenceScheduler& Sequences() { return sequences; }
     SceneManager& Scenes() { return scenes; }
@@ -141,6 +149,7 @@ public:
     void ListForUpdate(Component* component);
 
 private:
+    void NoteLeftPoser(const GameObject& object);
     struct DelayedDestroy {
         Ref<GameObject> object;
         double deadline;
@@ -199,6 +208,10 @@ private:
     std::uint64_t nextSerial = 1;
     std::uint64_t frame = 0;
     std::uint64_t sceneVersion = 0;
+    std::uint64_t poseVersion = 0;
+    // Posers that left the update walk since ClearPosers(); past a few, not listed.
+    std::vector<const GameObject*> leftPosers;
+    bool tooManyLeftPosers = false;
     FramePhase phase = FramePhase::Idle;
     double gameTime = 0;
     double unscaledTime = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/DrawList.h"
+#include "platform/core/DrawListCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -389,14 +390,21 @@ void SdlBackend::SaveSettings(const char* why) {
 void SdlBackend::DrawPhase() {
     // Layouts and scroll views place their children before anything is read; nothing
     // moved them when no game code ran.
+    // A pulse that poses world pieces alone moves nothing they place.
     const std::uint64_t version = engine->SceneVersion();
-    if (version != laidOutVersion || rebuildFrame) Canvas::ForceUpdateCanvases();
+    if (rebuildFrame || (version != laidOutVersion && !drawList.OnlyWorldPoses())) Canvas::ForceUpdateCanvases();
     laidOutVersion = version;
     if (!buildFrame || (version == builtVersion && !rebuildFrame)) return;
     builtVersion = version;
+    drawList.Update(rebuildFrame);
     rebuildFrame = false;
-    const std::vector<DrawItem> items = DrawList::Collect();
-    pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight);
+    const std::vector<DrawItem>& items = drawList.Items();
+    if (drawList.Whole() || !UpdatePendingFrame(items)) {
+        pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight, &commandOfItem);
+        pendingMatchable = pendingFrame.MatchableByIdentity();
+        changedSinceShown.clear();
+        wholeSinceShown = true;
+    }
     havePending = true;
     if (!options.uiReportPath.empty()) {
         // The report walks every button's hit test: made again only when what it shows
@@ -408,6 +416,36 @@ void SdlBackend::DrawPhase() {
             uiReportFrame = FramesStepped();
         }
     }
+}
+
+bool SdlBackend::UpdatePendingFrame(const std::vector<DrawItem>& items) {
+    // The frame built last is the one shown unless a newer one waits.
+    if (!havePending) pendingFrame = shownFrame;
+    const Camera* camera = Camera::Main();
+    SdlDrawCommand c;
+    for (const std::size_t i : drawList.Refreshed()) {
+        const int at = i < commandOfItem.size() ? commandOfItem[i] : -1;
+        // One that starts or stops drawing shifts the commands after it.
+        if (SdlFrame::CommandFor(items[i], camera, pixelHeight, c) != (at >= 0)) return false;
+        if (at < 0) continue;
+        SdlDrawCommand& was = pendingFrame.commands[static_cast<std::size_t>(at)];
+        if (c == was) continue;
+        was = std::move(c);
+        changedSinceShown.push_back(static_cast<std::size_t>(at));
+    }
+    return true;
+}
+
+bool SdlBackend::PendingDiffers() {
+    if (wholeSinceShown) {
+        if (!(pendingFrame == shownFrame)) return true;
+        // Equal after all: later pose frames may be compared command by command.
+        wholeSinceShown = false;
+        changedSinceShown.clear();
+        return false;
+    }
+    return std::any_of(changedSinceShown.begin(), changedSinceShown.end(),
+                       [&](std::size_t i) { return !(pendingFrame.commands[i] == shownFrame.commands[i]); });
 }
 
 void SdlBackend::StepFrame() {
@@ -511,12 +549,16 @@ int SdlBackend::Run() {
             pendingFrame = shownFrame;
             havePending = true;
         }
-        if (havePending && (forceRedraw || shot || !(pendingFrame == shownFrame))) {
+        if (havePending && (forceRedraw || shot || PendingDiffers())) {
             const double drawStart = Now();
             std::optional<std::vector<PixelRect>> areas;
-            if (keepsPicture && !forceRedraw && !shot) areas = pendingFrame.ChangedSince(shownFrame);
+            if (keepsPicture && !forceRedraw && !shot)
+                areas = wholeSinceShown || !pendingMatchable ? pendingFrame.ChangedSince(shownFrame)
+                                                             : pendingFrame.ChangedAt(shownFrame, changedSinceShown);
             Render(pendingFrame, areas ? &*areas : nullptr);
             shownFrame = std::move(pendingFrame);
+            changedSinceShown.clear();
+            wholeSinceShown = false;
             havePending = false;
             forceRedraw = false;
             if (shot) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DrawListCache.h"
 #include "platform/core/PointerInput.h"
 #include "platform/core/InputRecording.h"
 #include "platform/sdl/SdlFrame.h"
@@ -83,6 +84,10 @@ private:
     // later while the game waits for a timed thing or for input, infinity for input only.
     double WakeTime(double next, double period) const;
     void DrawPhase();
+    // Makes again only the commands of the items the draw list refreshed; false when the
+    // frame must be made whole (a command started or stopped drawing).
+    bool UpdatePendingFrame(const std::vector<DrawItem>& items);
+    bool PendingDiffers();
     // Draws the whole frame, or only the given areas over the frame shown before.
     void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
     // `remember`: the area may be copied from, or kept in, the area cache.
@@ -121,8 +126,15 @@ private:
     int pixelWidth = 0;
     int pixelHeight = 0;
     int rasterBaseHeight = 0;
+    DrawListCache drawList;
     SdlFrame pendingFrame;
     SdlFrame shownFrame;
+    // Each draw item's command in pendingFrame (-1: none); what changed since shownFrame,
+    // as command indices unless the frame was made whole since.
+    std::vector<int> commandOfItem;
+    std::vector<std::size_t> changedSinceShown;
+    bool wholeSinceShown = true;
+    bool pendingMatchable = false;
     bool havePending = false;
     bool forceRedraw = true;
     // The frame is built only on the last step of a burst, and only when the scene may

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/DrawList.h"
+
+#include <cstdint>
+#include <vector>
+
+class GameObject;
+
+// The frame's draw list kept from one build to the next. When nothing but posers ran
+// since the last build (Engine::PoseVersion) and they pose world objects only, just the
+// items of their objects are made again; anything else collects the list whole. Either
+// way the list reads as DrawList::Collect() would.
+class DrawListCache {
+public:
+    // Whether only world posers ran since the last Update, so the UI is as it was.
+    bool OnlyWorldPoses();
+    // Brings the list up to date; `whole` collects everything (a new screen size).
+    void Update(bool whole);
+
+    const std::vector<DrawItem>& Items() const { return items; }
+    // The last Update collected everything; else it made again the items at Refreshed().
+    bool Whole() const { return whole; }
+    const std::vector<std::size_t>& Refreshed() const { return refreshed; }
+
+private:
+    bool RefreshPosed();
+    bool UnderAPoser(const GameObject* object) const;
+
+    std::vector<DrawItem> items;
+    std::vector<std::size_t> refreshed;
+    std::vector<const GameObject*> posers;  // found by the last OnlyWorldPoses
+    std::uint64_t builtVersion = 0;
+    std::uint64_t builtPoseVersion = 0;
+    bool built = false;
+    bool whole = true;
+};
