@@ -22,25 +22,34 @@ bool DrawListCache::UnderAPoser(const GameObject* object) const {
     return false;
 }
 
-bool DrawListCache::RefreshPosed() {
-    refreshed.clear();
-    if (posers.empty()) return true;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!UnderAPoser(items[i].object)) continue;
-        if (items[i].kind != DrawKind::Sprite && items[i].kind != DrawKind::WorldText) return false;
-        refreshed.push_back(i);
+bool DrawListCache::RefreshPosed(bool listKept) {
+    // The same posers over the list as it was (a pulse beating on): the same items.
+    if (!listKept || posers != refreshedFor) {
+        refreshed.clear();
+        refreshedFor = posers;
+        for (std::size_t i = 0; i < items.size() && !posers.empty(); ++i) {
+            if (!UnderAPoser(items[i].object)) continue;
+            if (items[i].kind != DrawKind::Sprite && items[i].kind != DrawKind::WorldText) return false;
+            refreshed.push_back(i);
+        }
     }
-    for (const std::size_t i : refreshed)
+    moved = false;
+    for (const std::size_t i : refreshed) {
+        const Vector3 was = items[i].worldPosition;
         if (!DrawList::Refresh(items[i])) return false;
+        moved = moved || !(items[i].worldPosition == was);
+    }
     return true;
 }
 
 void DrawListCache::Update(bool wholeWanted) {
     Engine* engine = Engine::TryGet();
-    whole = wholeWanted || !OnlyWorldPoses() || !RefreshPosed();
+    const bool listKept = !whole;
+    whole = wholeWanted || !OnlyWorldPoses() || !RefreshPosed(listKept);
     if (whole) {
         items = DrawList::Collect();
         refreshed.clear();
+        moved = true;
     }
     built = engine != nullptr;
     if (!engine) return;

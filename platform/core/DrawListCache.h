@@ -22,16 +22,22 @@ public:
     // The last Update collected everything; else it made again the items at Refreshed().
     bool Whole() const { return whole; }
     const std::vector<std::size_t>& Refreshed() const { return refreshed; }
+    // Some item may stand elsewhere than after the last Update (a pose that only
+    // scales, turns or fades leaves every item in its place).
+    bool Moved() const { return moved; }
 
 private:
-    bool RefreshPosed();
+    // `listKept`: the items are in the places of the last Update's list.
+    bool RefreshPosed(bool listKept);
     bool UnderAPoser(const GameObject* object) const;
 
     std::vector<DrawItem> items;
     std::vector<std::size_t> refreshed;
     std::vector<const GameObject*> posers;  // found by the last OnlyWorldPoses
+    std::vector<const GameObject*> refreshedFor;  // the posers `refreshed` was found for
     std::uint64_t builtVersion = 0;
     std::uint64_t builtPoseVersion = 0;
     bool built = false;
     bool whole = true;
+    bool moved = true;
 };

@@ -409,18 +409,31 @@ void SdlBackend::DrawPhase() {
     if (!options.uiReportPath.empty()) {
         // The report walks every button's hit test: made again only when what it shows
         // moved or changed, and twice a second in case something started covering a button.
-        const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
-        if (stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
+        // Poses of world pieces alone change neither the UI nor, unless they move a
+        // piece or a cell, the report.
+        if (drawList.Whole()) uiChangedSinceReport = true;
+        bool report = false;
+        if (uiChangedSinceReport) {
+            const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
+            report = stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene;
+        } else {
+            report = drawList.Moved() || std::any_of(drawList.Refreshed().begin(), drawList.Refreshed().end(), [&](std::size_t i) {
+                         return items[i].sprite.rfind("tile_background", 0) == 0;
+                     });
+        }
+        if (report) {
             WriteUiReport(items);
             reportedFrame = pendingFrame;
             uiReportFrame = FramesStepped();
+            uiChangedSinceReport = false;
         }
     }
 }
 
 bool SdlBackend::UpdatePendingFrame(const std::vector<DrawItem>& items) {
     // The frame built last is the one shown unless a newer one waits.
-    if (!havePending) pendingFrame = shownFrame;
+    if (!havePending && !pendingMirrorsShown) pendingFrame = shownFrame;
+    pendingMirrorsShown = false;
     const Camera* camera = Camera::Main();
     SdlDrawCommand c;
     for (const std::size_t i : drawList.Refreshed()) {
@@ -442,10 +455,25 @@ bool SdlBackend::PendingDiffers() {
         // Equal after all: later pose frames may be compared command by command.
         wholeSinceShown = false;
         changedSinceShown.clear();
+        pendingMirrorsShown = true;
         return false;
     }
     return std::any_of(changedSinceShown.begin(), changedSinceShown.end(),
                        [&](std::size_t i) { return !(pendingFrame.commands[i] == shownFrame.commands[i]); });
+}
+
+void SdlBackend::ShowPendingFrame() {
+    if (wholeSinceShown) {
+        shownFrame = std::move(pendingFrame);
+        pendingMirrorsShown = false;
+    } else {
+        // Only these differ: the pending frame stays as a copy of the shown one, for the
+        // next pose to change in place.
+        for (const std::size_t i : changedSinceShown) shownFrame.commands[i] = pendingFrame.commands[i];
+        pendingMirrorsShown = true;
+    }
+    changedSinceShown.clear();
+    wholeSinceShown = false;
 }
 
 void SdlBackend::StepFrame() {
@@ -556,9 +584,7 @@ int SdlBackend::Run() {
                 areas = wholeSinceShown || !pendingMatchable ? pendingFrame.ChangedSince(shownFrame)
                                                              : pendingFrame.ChangedAt(shownFrame, changedSinceShown);
             Render(pendingFrame, areas ? &*areas : nullptr);
-            shownFrame = std::move(pendingFrame);
-            changedSinceShown.clear();
-            wholeSinceShown = false;
+            ShowPendingFrame();
             havePending = false;
             forceRedraw = false;
             if (shot) {

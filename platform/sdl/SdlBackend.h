@@ -88,6 +88,8 @@ private:
     // frame must be made whole (a command started or stopped drawing).
     bool UpdatePendingFrame(const std::vector<DrawItem>& items);
     bool PendingDiffers();
+    // The pending frame becomes the shown one.
+    void ShowPendingFrame();
     // Draws the whole frame, or only the given areas over the frame shown before.
     void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
     // `remember`: the area may be copied from, or kept in, the area cache.
@@ -135,6 +137,10 @@ private:
     std::vector<std::size_t> changedSinceShown;
     bool wholeSinceShown = true;
     bool pendingMatchable = false;
+    // pendingFrame, though not pending, equals shownFrame (it was shown command by command).
+    bool pendingMirrorsShown = false;
+    // A whole build since the last UI report: the UI may have changed.
+    bool uiChangedSinceReport = true;
     bool havePending = false;
     bool forceRedraw = true;
     // The frame is built only on the last step of a burst, and only when the scene may
