@@ -24,7 +24,9 @@ bool DrawListCache::UnderAPoser(const GameObject* object) const {
 
 bool DrawListCache::RefreshPosed(bool listKept) {
     // The same posers over the list as it was (a pulse beating on): the same items.
-    if (!listKept || posers != refreshedFor) {
+    const bool samePosers = listKept && posers == refreshedFor;
+    samePosersRun = samePosers ? samePosersRun + 1 : 0;
+    if (!samePosers) {
         refreshed.clear();
         refreshedFor = posers;
         for (std::size_t i = 0; i < items.size() && !posers.empty(); ++i) {
@@ -50,6 +52,7 @@ void DrawListCache::Update(bool wholeWanted) {
         items = DrawList::Collect();
         refreshed.clear();
         moved = true;
+        samePosersRun = 0;
     }
     built = engine != nullptr;
     if (!engine) return;

@@ -25,6 +25,8 @@ public:
     // Some item may stand elsewhere than after the last Update (a pose that only
     // scales, turns or fades leaves every item in its place).
     bool Moved() const { return moved; }
+    // How many Updates in a row refreshed the items of the same posers: a pose beating on.
+    int SamePosersRun() const { return samePosersRun; }
 
 private:
     // `listKept`: the items are in the places of the last Update's list.
@@ -40,4 +42,5 @@ private:
     bool built = false;
     bool whole = true;
     bool moved = true;
+    int samePosersRun = 0;
 };

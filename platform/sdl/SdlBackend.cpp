@@ -583,7 +583,12 @@ int SdlBackend::Run() {
             if (keepsPicture && !forceRedraw && !shot)
                 areas = wholeSinceShown || !pendingMatchable ? pendingFrame.ChangedSince(shownFrame)
                                                              : pendingFrame.ChangedAt(shownFrame, changedSinceShown);
+            // Half a beat of the same pulse: its sizes will come back.
+            constexpr int kBeatingBuilds = 6;
+            beating = !wholeSinceShown && drawList.SamePosersRun() >= kBeatingBuilds;
+            art->SetBeating(beating);
             Render(pendingFrame, areas ? &*areas : nullptr);
+            art->SetBeating(false);
             ShowPendingFrame();
             havePending = false;
             forceRedraw = false;
@@ -678,7 +683,7 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
         else
             DrawLabel(c);
     }
-    if (remember && !drewProvisionally && areaCache->Wanted(key)) {
+    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
         SDL_RenderSetClipRect(renderer, nullptr);
         areaCache->Keep(std::move(key));
     }

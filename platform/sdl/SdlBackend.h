@@ -112,6 +112,8 @@ private:
     // replaced (scaled rather than of its exact size, or without its tint in it yet):
     // such an area would look a little different once its raster is final.
     bool drewProvisionally = false;
+    // Set while a frame of a pose that beats on is drawn: its sizes and areas come back.
+    bool beating = false;
     std::unique_ptr<SdlText> text;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
