@@ -27,17 +27,19 @@ std::string MakeTempFolder() {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight, Settings::Durability settingsDurability)
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight, Settings::Durability settingsDurability,
+                                 std::string dataFolder_)
     : ownedEngine(std::make_unique<Engine>()) {
     engine = ownedEngine.get();
-    Install(screenWidth, screenHeight, settingsDurability);
+    Install(screenWidth, screenHeight, settingsDurability, std::move(dataFolder_));
 }
 
 HeadlessBackend::HeadlessBackend(Engine& engine_, int screenWidth, int screenHeight) : engine(&engine_) {
-    Install(screenWidth, screenHeight, Settings::Durability::Scratch);
+    Install(screenWidth, screenHeight, Settings::Durability::Scratch, {});
 }
 
-void HeadlessBackend::Install(int width, int height, Settings::Durability settingsDurability) {
+void HeadlessBackend::Install(int width, int height, Settings::Durability settingsDurability,
+                              std::string givenFolder) {
     Camera::SetScreenSize(width, height);
     engine->pointerPhase = [this] { pointer.Process(); };
     engine->drawPhase = [this] { Draw(); };
@@ -46,7 +48,8 @@ void HeadlessBackend::Install(int width, int height, Settings::Durability settin
     previousOpenUrl = Application::SetOpenUrlHook([this](const std::string& url) { openedUrls.push_back(url); });
     previousQuit = Application::SetQuitHook([this] { ++quitRequests; });
     previousShare = SharePlugin::SetHook([this](const ShareRequest& r) { shares.push_back(r); });
-    dataFolder = MakeTempFolder();
+    ownsDataFolder = givenFolder.empty();
+    dataFolder = ownsDataFolder ? MakeTempFolder() : std::move(givenFolder);
     previousDataPath = Application::PersistentDataPath();
     Application::SetPersistentDataPath(dataFolder);
     // The folder is removed at the end: nothing in it needs to survive a power cut.
@@ -73,7 +76,7 @@ HeadlessBackend::~HeadlessBackend() {
     Application::ClearQuitRequest();
     SharePlugin::SetHook(std::move(previousShare));
     if (AudioSource::Output() == &audio) AudioSource::SetOutput(previousOutput);
-    if (!dataFolder.empty()) {
+    if (ownsDataFolder && !dataFolder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(dataFolder, ignored);
     }

@@ -21,16 +21,18 @@ class GameObject;
 // what would have been drawn, heard, opened, shared and advertised is recorded.
 // It installs, for as long as it lives: the engine's pointer and draw hooks, the
 // pointer input, the audio recorder, the ads recorder, the URL, quit and share hooks,
-// the screen size (1080 x 1920 unless given), and a settings store in a fresh
-// temporary folder (also the persistent data path), removed again at the end.
+// the screen size (1080 x 1920 unless given), and a settings store (also the persistent
+// data path) in the caller's folder, or else in a fresh temporary folder removed at the end.
 //
 // Pointer helpers queue events for the next frame's pointer phase; the Click/Tap
 // helpers step the frames themselves (one frame for the press, one for the release).
 class HeadlessBackend {
 public:
-    // Owns a fresh engine.
+    // Owns a fresh engine. A `dataFolder` given is used as it is and left in place; none
+    // is made then, so a process killed mid-game leaves nothing behind.
     explicit HeadlessBackend(int screenWidth = 1080, int screenHeight = 1920,
-                             Settings::Durability settingsDurability = Settings::Durability::Scratch);
+                             Settings::Durability settingsDurability = Settings::Durability::Scratch,
+                             std::string dataFolder = {});
     // Drives an engine the caller owns; it must outlive the backend.
     explicit HeadlessBackend(Engine& engine, int screenWidth = 1080, int screenHeight = 1920);
     ~HeadlessBackend();
@@ -89,7 +91,7 @@ public:
     int QuitRequests() const { return quitRequests; }
 
 private:
-    void Install(int width, int height, Settings::Durability settingsDurability);
+    void Install(int width, int height, Settings::Durability settingsDurability, std::string givenFolder);
     void Draw();
 
     std::unique_ptr<Engine> ownedEngine;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<Settings> settings;
     Settings* previousSettings = nullptr;
     std::string dataFolder;
+    bool ownsDataFolder = false;
     std::string previousDataPath;
     AudioOutput* previousOutput = nullptr;
     std::function<void(const std::string&)> previousOpenUrl;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -385,6 +386,35 @@ TEST(SimReplay, WritesIntoTheDataFolderOnlyWhenTheFlagSaysSo) {
     EXPECT_NE(run.err.find("the replay stores the recording's settings in " + data), std::string::npos) << run.err;
     EXPECT_EQ(Settings(data).GetInt("last_comp_level_id"), 1);
     std::filesystem::remove_all(folder);
+}
+
+// A session on a player's folder stores there and makes no temporary folder, so a copy
+// killed mid-game leaves nothing behind; without one, its temporary folder goes at the end.
+TEST(SimSession, UsesThePlayersFolderOrATemporaryOneItRemoves) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "tidewell-sim-folders";
+    fs::remove_all(root);
+    const fs::path temporary = root / "tmp", data = root / "data";
+    fs::create_directories(temporary);
+    fs::create_directories(data);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    for (const bool givenFolder : {true, false}) {
+        SCOPED_TRACE(givenFolder ? "a player's folder" : "no folder");
+        SimSession::Options options;
+        if (givenFolder) options.dataDir = data.string();
+        {
+            SimSession session(options);
+            Settings::Current()->SetInt("folder_check", 5);
+            EXPECT_EQ(fs::is_empty(temporary), givenFolder);
+        }
+        EXPECT_TRUE(fs::is_empty(temporary));
+    }
+    if (oldTmp) ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_EQ(Settings(data.string()).GetInt("folder_check"), 5);
+    fs::remove_all(root);
 }
 
 // A game that logs every frame between two state lines keeps only the first lines.

@@ -8,7 +8,6 @@
 #include "levels/Level.h"
 #include "board/ColorPiece.h"
 #include "board/SeashellPiece.h"
-#include "platform/core/Application.h"
 #include "platform/core/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -33,14 +32,12 @@ SimSession::SimSession(const Options& options) {
         if (logLines.size() < kMaxLogLines) logLines.push_back(PrintableText::Escape(line));
         else ++logLinesLeftOut;
     });
-    backend = std::make_unique<HeadlessBackend>(
-        options.screenWidth, options.screenHeight,
-        options.settingsInMemory ? Settings::Durability::MemoryOnly : Settings::Durability::Scratch);
-    if (!options.dataDir.empty()) {
-        ownSettings = std::make_unique<Settings>(options.dataDir);
-        Settings::SetCurrent(ownSettings.get());
-        Application::SetPersistentDataPath(options.dataDir);
-    }
+    // A player's folder keeps every write as the game does; a throwaway one need not.
+    const Settings::Durability durability = !options.dataDir.empty() ? Settings::Durability::Synced
+                                            : options.settingsInMemory ? Settings::Durability::MemoryOnly
+                                                                       : Settings::Durability::Scratch;
+    backend = std::make_unique<HeadlessBackend>(options.screenWidth, options.screenHeight, durability,
+                                                options.dataDir);
     backend->SetRecordDrawing(false);
     Random::Seed(options.seed);
     SceneList::Register(backend->GetEngine().Scenes());
@@ -48,8 +45,6 @@ SimSession::SimSession(const Options& options) {
 
 SimSession::~SimSession() {
     backend.reset();
-    if (ownSettings && Settings::Current() == ownSettings.get()) Settings::SetCurrent(nullptr);
-    ownSettings.reset();
     Log::SetSink({});
 }
 

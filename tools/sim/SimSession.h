@@ -14,7 +14,6 @@
 class Grid;
 class HUD;
 class Level;
-class Settings;
 
 // The real game on the headless backend, driven the way a player drives it: every
 // scene, the pointer path, frames of 1/60 s. Tools and tests script it.
@@ -88,7 +87,6 @@ private:
     mutable Ref<HUD> hud;
     mutable std::uint64_t lookupFrame = UINT64_MAX;
     mutable int lookupScene = -2;
-    std::unique_ptr<Settings> ownSettings;
     std::vector<std::string> logLines;
     std::size_t logLinesLeftOut = 0;
     std::size_t soundCursor = 0;
