@@ -56,6 +56,7 @@ void DrawListCache::Update(bool wholeWanted) {
     }
     built = engine != nullptr;
     if (!engine) return;
+    engine->TrackPoses();
     builtVersion = engine->SceneVersion();
     builtPoseVersion = engine->PoseVersion();
     engine->ClearPosers();

@@ -293,7 +293,7 @@ void Engine::RunUpdates() {
             someLeave = true;
         } else if (!c->noUpdate && c->started && c->enabled && !c->destroyed && c->awoken &&
                    c->gameObject->ActiveInHierarchy()) {
-            if (!changed && c->UpdateDue() <= gameTime) (c->posesOnly ? posed : changed) = true;
+            if (!changed && c->UpdateDue() <= gameTime) (c->posesOnly && posesTracked ? posed : changed) = true;
             c->Update();
             someLeave = someLeave || c->noUpdate || c->updatesPaused;
         }
@@ -305,7 +305,7 @@ void Engine::RunUpdates() {
     std::erase_if(updaters, [this](Component* c) {
         if (!c->noUpdate && !c->updatesPaused) return false;
         c->listedForUpdate = false;
-        if (c->posesOnly) NoteLeftPoser(*c->gameObject);
+        if (c->posesOnly && posesTracked) NoteLeftPoser(*c->gameObject);
         return true;
     });
 }

@@ -123,6 +123,9 @@ public:
     // (Component::SetPosesOnly). While SceneVersion and PoseVersion have risen by the same
     // amount since a draw list was built, only the posers' objects can have changed.
     std::uint64_t PoseVersion() const { return poseVersion; }
+    // Starts counting PoseVersion and listing posers. Untracked, the update walk stops
+    // asking what is due once anything was (the simulator draws nothing).
+    void TrackPoses() { posesTracked = true; }
     // Adds the objects of the posers that may have posed since ClearPosers(): those in the
     // update walk and those that left it since. False when too many left to be listed.
     bool Posers(std::vector<const GameObject*>& out) const;
@@ -212,6 +215,7 @@ private:
     // Posers that left the update walk since ClearPosers(); past a few, not listed.
     std::vector<const GameObject*> leftPosers;
     bool tooManyLeftPosers = false;
+    bool posesTracked = false;
     FramePhase phase = FramePhase::Idle;
     double gameTime = 0;
     double unscaledTime = 0;
