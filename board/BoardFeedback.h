@@ -23,6 +23,12 @@ public:
     virtual void CascadeStep(int /*step*/) {}
     // A piece starts clearing (popping, breaking or flying to its glass).
     virtual void PieceCleared(GamePiece* /*piece*/) {}
+    // The burst of a piece popping where it stood: true when shown here; otherwise the
+    // piece makes its own burst object.
+    virtual bool ShowBurst(Vector3 /*at*/) { return false; }
+    // A colour clear's particle flying from the rainbow to a piece it takes, `time` seconds:
+    // true when shown here; otherwise the board makes a particle object.
+    virtual bool ShowColorFlight(Vector3 /*from*/, Vector3 /*to*/, float /*time*/) { return false; }
     virtual void LineFired(Vector3 /*from*/, bool /*isRow*/) {}
     virtual void RainbowFired(Vector3 /*from*/) {}
     virtual void SeashellLeft(Vector3 /*from*/) {}

@@ -34,7 +34,7 @@ void ClearablePiece::Clear() {
     isBeingCleared = true;
     if (Grid* grid = OwningGrid(); grid && grid->feedback) grid->feedback->PieceCleared(piece.Get());
     if (TryFlyToGlass(level)) return;
-    StartSequence(ClearCoroutine());
+    PlayClearing();
     ShowClearEffects();
 }
 
@@ -71,17 +71,29 @@ void ClearablePiece::ShowClearEffects() {
         else if (auto* mesh = popup->GetComponentInChildren<TextMesh>())
             mesh->text = scoreText;
     }
-    if (bubbleBlast) Engine::Get().Instantiate(bubbleBlast, position, 0);
+    if (bubbleBlast) {
+        // Every cleared piece bursts: the board's effects show it from their pool if they can.
+        Grid* grid = OwningGrid();
+        BoardFeedback* feedback = grid ? grid->feedback.Get() : nullptr;
+        if (!feedback || !feedback->ShowBurst(position)) Engine::Get().Instantiate(bubbleBlast, position, 0);
+    }
 }
 
-Sequence ClearablePiece::ClearCoroutine() {
-    Animator* animator = Object().GetComponent<Animator>();
-    if (!animator) co_return;  // nothing to play: the piece stays
-    if (clearAnimation) {
-        animator->Play(clearAnimation->name);
-        co_await Wait(clearAnimation->length);
+// A timed destroy ends in the same frame as a wait of the same length would, and spares
+// a sequence per cleared piece (a colour clear ends dozens of them at once).
+void ClearablePiece::PlayClearing() {
+    if (!Object().ActiveInHierarchy()) {
+        Log::Warning("piece '" + Object().name + "' is inactive; its clearing does not play");
+        return;
     }
-    Engine::Get().Destroy(&Object());
+    Animator* animator = Object().GetComponent<Animator>();
+    if (!animator) return;  // nothing to play: the piece stays
+    if (!clearAnimation) {
+        Engine::Get().Destroy(&Object());
+        return;
+    }
+    animator->Play(clearAnimation->name);
+    Engine::Get().Destroy(&Object(), clearAnimation->length);
 }
 
 void ClearablePiece::ClearNoScore() {

@@ -43,5 +43,5 @@ protected:
 private:
     bool TryFlyToGlass(BoardGoal* level);
     void ShowClearEffects();
-    Sequence ClearCoroutine();
+    void PlayClearing();
 };

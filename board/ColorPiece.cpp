@@ -8,7 +8,7 @@ void ColorPiece::Awake() {
     colorSprites = colorSpriteDatabase;
     if (!colorSprites) Log::Warning("colour piece on '" + Object().name + "' has no sprite database");
 
-    Transform* child = GetTransform().Find("piece");
+    Transform* child = GetTransform().Find(kPictureChild);
     sprite = child ? Ref<SpriteRenderer>(child->GetGameObject()->GetComponent<SpriteRenderer>()) : Ref<SpriteRenderer>();
     if (!sprite) Log::Warning("colour piece on '" + Object().name + "' has no child 'piece' with a sprite renderer");
 }
@@ -80,5 +80,34 @@ void ColorPiece::SetHintAnimation() {
 
 void ColorPiece::SetNormalAnimation() {
     static const std::string state = kNormalState;
+    if (RestAgain()) return;
     PlayState(state);
+}
+
+// Every fill round puts every piece back to rest. For a piece already resting in a clip
+// that holds one scale of its picture, playing it again only sets that scale (a squash
+// under way is cut short, as before): set it, and spare the animator a restart.
+bool ColorPiece::RestAgain() {
+    if (!animator) animator = Object().GetComponent<Animator>();
+    const Animator* a = animator.Get();
+    SpriteRenderer* picture = sprite.Get();
+    if (!a || !picture || a->CurrentState() != kNormalState) return false;
+    if (!restingScaleRead) {
+        restingScaleRead = true;
+        restingScale = RestingScaleOf(a->FindClip(kNormalState));
+    }
+    if (!restingScale) return false;
+    const float s = *restingScale;
+    picture->GetTransform().localScale = {s, s, s};
+    return true;
+}
+
+std::optional<float> ColorPiece::RestingScaleOf(const AnimationClip* clip) {
+    if (!clip || clip->loop || clip->tracks.size() != 1) return std::nullopt;
+    const AnimationTrack& track = clip->tracks.front();
+    if (track.property != AnimatedProperty::ScaleUniform || track.path != kPictureChild) return std::nullopt;
+    const auto& keys = track.curve.Keys();
+    for (const auto& key : keys)
+        if (key.value != keys.front().value || key.inTangent != 0 || key.outTangent != 0) return std::nullopt;
+    return track.curve.Evaluate(0);
 }

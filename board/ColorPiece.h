@@ -7,9 +7,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SpriteRenderer.h"
 
+#include <optional>
 #include <string>
 
 class Animator;
+struct AnimationClip;
 
 // A piece's colour and water level, and the sprite that shows both. All sprite changes
 // go to the renderer of the child object named "piece".
@@ -49,6 +51,7 @@ public:
     static constexpr int kLowWaterTop = 20;
     static constexpr int kMiddleWaterTop = 60;
 
+    static constexpr const char* kPictureChild = "piece";
     static constexpr const char* kHintState = "PieceHint";
     static constexpr const char* kNormalState = "New State";
 
@@ -56,7 +59,12 @@ private:
     const ColorSprite* Entry(ColorType c) const;
     void Show(const Sprite& s);
     void PlayState(const std::string& state);
+    bool RestAgain();
+    // The one scale a resting clip holds the picture at; none for any other clip.
+    static std::optional<float> RestingScaleOf(const AnimationClip* clip);
 
     // Found on first use: every fill round sets every piece's state.
     Ref<Animator> animator;
+    std::optional<float> restingScale;
+    bool restingScaleRead = false;
 };

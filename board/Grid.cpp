@@ -135,6 +135,7 @@ void Grid::Awake() {
     uniqueColorList.clear();
     piecePrefabDict.clear();
     for (const PiecePrefab& entry : piecePrefabs) piecePrefabDict.try_emplace(entry.type, entry.prefab);
+    ReadHintPatterns();
     if (xDim < 0 || yDim < 0) {
         Log::Error("Grid: negative board size " + std::to_string(xDim) + " x " + std::to_string(yDim) + "; using 0");
         xDim = std::max(xDim, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardColors.h"
 #include "board/BoardFeedback.h"
 #include "board/BoardGoal.h"
 #include "board/GamePiece.h"
@@ -84,7 +85,14 @@ public:
     // A board that reshuffles this often in a row without finding a move has none to
     // offer: the level is lost.
     int maxReshufflesInARow = 30;
-    std::array<std::string, 20> colorMatchPatterns;
+    // Read when the board wakes (or at the first hint search without that).
+    static constexpr std::size_t kHintPatternCount = 20;
+    std::array<std::string, kHintPatternCount> colorMatchPatterns;
+    // One offset of a hint pattern: a column ("x+1") or a row ("y-2") step from the cell.
+    struct HintStep {
+        bool column = true;
+        int delta = 0;
+    };
 
     // Seconds without a move before the hint shows.
     static constexpr float kHintDelay = 4.0f;
@@ -177,6 +185,8 @@ private:
     void Reported(const std::string& key, const std::string& line);
 
     bool ShieldedFromAbove(int column, int fromRow) const;
+    // Some cell of the row is EMPTY or an EXIT: a piece above may move into it.
+    bool RowTakesPieces(int row) const;
     GamePiece* CreateAboveAndDrop(int x, int a, PieceType type);
     // Cells (x, row) that a spawner just above feeds.
     const std::vector<std::pair<int, int>>& SpawnerFedCells();
@@ -209,6 +219,7 @@ private:
     // The hint search reads the board over many frames: it runs only on a settled board.
     void RestartHintSearch();
     void StopHintSearch();
+    void ReadHintPatterns() const;
 
     std::set<std::string> reported;
     SequenceHandle hintSearch;
@@ -223,4 +234,7 @@ private:
     mutable PieceList matchLine;
     mutable PieceList matchCrossing;
     mutable PieceList hintCells;
+    BoardColors settledColors;
+    mutable std::array<std::vector<HintStep>, kHintPatternCount> hintPatterns;
+    mutable bool hintPatternsRead = false;
 };

@@ -64,6 +64,11 @@ void Grid::ClearColorPartic(GamePiece* fromLocation, GamePiece* toLocation) {
         Reported("particle", "Grid: no colour-clear particle template; colour clears fly no particles");
         return;
     }
+    // A colour clear flies one to every piece it takes: the board's effects draw them if they can.
+    BoardFeedback* f = feedback.Get();
+    const Vector2 from = GetWorldPosition(fromLocation->X(), fromLocation->Y());
+    const Vector2 to = GetWorldPosition(toLocation->X(), toLocation->Y());
+    if (f && f->ShowColorFlight(Vector3(from), Vector3(to), kParticleFlightTime)) return;
     GameObject* object = Engine::Get().Instantiate(
         clearColorParticalePrefab, Vector3(GetWorldPosition(fromLocation->X(), fromLocation->Y())), 0, &GetTransform());
     GamePiece* particle = object->GetComponent<GamePiece>();

@@ -51,10 +51,21 @@ bool Grid::ShieldedFromAbove(int column, int fromRow) const {
     return false;
 }
 
+bool Grid::RowTakesPieces(int row) const {
+    for (int x = 0; x < xDim; ++x) {
+        const GamePiece* p = PieceAt(x, row);
+        if (p && (p->Type() == PieceType::EMPTY || p->Type() == PieceType::EXIT)) return true;
+    }
+    return false;
+}
+
 bool Grid::FillStep() {
     bool moved = false;
 
     for (int y = yDim - 2; y >= 0; --y) {
+        // A piece only falls or slides into an EMPTY cell, or leaves through an EXIT,
+        // in the row below: a settled row below leaves this one as it is.
+        if (!RowTakesPieces(y + 1)) continue;
         for (int k = 0; k < xDim; ++k) {
             const int x = inverse ? xDim - 1 - k : k;
             GamePiece* piece = PieceAt(x, y);

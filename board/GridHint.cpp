@@ -19,12 +19,7 @@
 namespace {
 
 // One offset of a hint pattern, e.g. "x-2" or "y+1".
-struct PatternOffset {
-    bool column = true;
-    int delta = 0;
-};
-
-bool ParseOffset(std::string_view text, PatternOffset& out) {
+bool ParseOffset(std::string_view text, Grid::HintStep& out) {
     if (text.size() < 3 || !std::isdigit(static_cast<unsigned char>(text[2]))) return false;
     out.column = text[0] == 'x';
     const int distance = text[2] - '0';
@@ -32,7 +27,27 @@ bool ParseOffset(std::string_view text, PatternOffset& out) {
     return true;
 }
 
+// The offsets of one pattern; none when any of them does not read (it never completes).
+std::vector<Grid::HintStep> ParsePattern(std::string_view pattern) {
+    std::vector<Grid::HintStep> steps;
+    for (std::size_t start = 0; start <= pattern.size();) {
+        std::size_t end = pattern.find(',', start);
+        if (end == std::string_view::npos) end = pattern.size();
+        Grid::HintStep step;
+        if (!ParseOffset(pattern.substr(start, end - start), step)) return {};
+        steps.push_back(step);
+        start = end + 1;
+    }
+    return steps;
+}
+
 }  // namespace
+
+// The search tries every pattern at every cell it visits: they are read once.
+void Grid::ReadHintPatterns() const {
+    for (std::size_t i = 0; i < colorMatchPatterns.size(); ++i) hintPatterns[i] = ParsePattern(colorMatchPatterns[i]);
+    hintPatternsRead = true;
+}
 
 Sequence Grid::CheckHint() {
     for (int y = yDim - 1; y >= 0; --y) {
@@ -89,22 +104,18 @@ Grid::PieceList Grid::GetHint(int x, int y) const {
         }
     }
 
+    if (!hintPatternsRead) ReadHintPatterns();
     PieceList& cells = hintCells;
-    for (const std::string& pattern : colorMatchPatterns) {
+    for (const std::vector<HintStep>& pattern : hintPatterns) {
         cells.clear();
         bool complete = true;
-        for (std::size_t start = 0; complete && start <= pattern.size();) {
-            std::size_t end = pattern.find(',', start);
-            if (end == std::string::npos) end = pattern.size();
-            PatternOffset offset;
-            GamePiece* p = nullptr;
-            if (ParseOffset(std::string_view(pattern).substr(start, end - start), offset))
-                p = offset.column ? PieceAt(x + offset.delta, y) : PieceAt(x, y + offset.delta);
-            if (!p || !p->IsColored())
+        for (const HintStep& step : pattern) {
+            GamePiece* p = step.column ? PieceAt(x + step.delta, y) : PieceAt(x, y + step.delta);
+            if (!p || !p->IsColored()) {
                 complete = false;
-            else
-                cells.push_back(p);
-            start = end + 1;
+                break;
+            }
+            cells.push_back(p);
         }
         if (!complete || cells.empty()) continue;
         bool oneColour = true;

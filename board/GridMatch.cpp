@@ -80,10 +80,16 @@ void Grid::FindMatch(GamePiece* piece, int newX, int newY, PieceList& match) con
 
 bool Grid::ClearAllValidMatches() {
     bool result = false;
+    // Resolving a match only empties cells and leaves specials of the match's colour
+    // where its pieces were, so no line grows while this runs: a cell that does not
+    // line up on the board as it was before the first match cannot match later.
+    settledColors.Read(*this);
     for (int y = yDim - 1; y >= 0; --y) {
         for (int x = 0; x < xDim; ++x) {
             GamePiece* piece = PieceAt(x, y);
             if (!piece || !piece->IsClearable()) continue;
+            const ColorPiece* colour = piece->ColorComponent();
+            if (!colour || !settledColors.LinesUp(x, y, colour->Color())) continue;
             const PieceList match = GetMatch(piece, x, y);
             if (match.empty()) continue;
             ResolveMatch(match);

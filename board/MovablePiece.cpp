@@ -14,7 +14,11 @@
 
 namespace {
 float Lerp(float a, float b, float f) { return a + (b - a) * std::clamp(f, 0.0f, 1.0f); }
-Vector3 Lerp(Vector3 a, Vector3 b, float f) { return {Lerp(a.x, b.x, f), Lerp(a.y, b.y, f), Lerp(a.z, b.z, f)}; }
+// Every falling piece, every frame: the share is clamped once for the three coordinates.
+Vector3 Lerp(Vector3 a, Vector3 b, float f) {
+    const float c = std::clamp(f, 0.0f, 1.0f);
+    return {a.x + (b.x - a.x) * c, a.y + (b.y - a.y) * c, a.z + (b.z - a.z) * c};
+}
 }  // namespace
 
 void MovablePiece::Awake() { piece = Ref<GamePiece>(Object().GetComponent<GamePiece>()); }

@@ -21,6 +21,7 @@ void Toast::Start() {
 
 void Toast::Begin() {
     begun = true;
+    shownFade = -1;
     // In front of the pieces and their bursts.
     if (text) text->sortingOrder = kSortingOrder;
     if (auto* renderer = Object().GetComponent<SpriteRenderer>()) renderer->sortingOrder = kSortingOrder;
@@ -86,6 +87,9 @@ void Toast::Update() {
     // Holds for the first half of its life, then fades out by its end.
     age += Time::DeltaTime();
     const float fade = std::clamp(2.0f - 2.0f * age / kLifetime, 0.0f, 1.0f);
+    // Solid for the first half of its life: the label and its rims are written when it changes.
+    if (fade == shownFade) return;
+    shownFade = fade;
     if (text) text->color.a = fade;
     for (const Ref<TextMesh>& rim : rims)
         if (TextMesh* mesh = rim.Get()) mesh->color.a = fade;

@@ -36,6 +36,7 @@ private:
     Vector3 targetScale;
     Vector3 baseScale;
     float age = 0;
+    float shownFade = -1;  // the alpha last given to the label, -1 before its first frame
     // The outline's copies, found once a life: every popup fades them every frame.
     std::vector<Ref<TextMesh>> rims;
     // Colours as made, for the next life of a kept popup.

@@ -160,6 +160,27 @@ void BoardEffects::PieceCleared(GamePiece* piece) {
     }
 }
 
+bool BoardEffects::ShowBurst(Vector3 at) {
+    EffectPool::Fade fade;
+    fade.life = kBurstLife;
+    fade.startScale = Vector3(0.4f, 0.4f, 0.4f);
+    fade.endScale = Vector3(1.2f, 1.2f, 1.2f);
+    fade.easeScale = true;
+    sprites.Show(Sprite{"effect_burst", {kBurstSize, kBurstSize}}, Color::White(), kPieceEffectOrder, at, 0, fade);
+    return true;
+}
+
+bool BoardEffects::ShowColorFlight(Vector3 from, Vector3 to, float time) {
+    if (!(time > 0)) return false;
+    EffectPool::Fade flight;
+    flight.life = time;
+    flight.endAlpha = 1;
+    flight.velocity = (to - from) * (1.0f / time);
+    sprites.Show(Sprite{"particle_colour_clear", {kParticleSize, kParticleSize}}, Color::White(), kPieceEffectOrder, from, 0,
+                 flight);
+    return true;
+}
+
 void BoardEffects::LineFired(Vector3 from, bool isRow) {
     EffectPool::Fade beam;
     beam.life = 0.4f;

@@ -19,6 +19,12 @@ public:
     Ref<Grid> grid;
 
     static constexpr int kEffectOrder = 6;
+    // Effects of single pieces (bursts, colour-clear particles), as their templates draw them:
+    // under the board's own.
+    static constexpr int kPieceEffectOrder = 5;
+    static constexpr float kBurstSize = 1.0f;
+    static constexpr float kBurstLife = 0.5f;
+    static constexpr float kParticleSize = 0.4f;
     static constexpr int kCallOutFrom = 2;  // cascade steps before a call-out shows
 
     void Update() override;
@@ -31,6 +37,10 @@ public:
     void SpecialMade(GamePiece* special) override;
     void CascadeStep(int step) override;
     void PieceCleared(GamePiece* piece) override;
+    // The piece templates' burst (a sprite of `effect_burst` growing as it fades), pooled.
+    bool ShowBurst(Vector3 at) override;
+    // The colour clear's particle as its template draws it, gliding straight to its cell.
+    bool ShowColorFlight(Vector3 from, Vector3 to, float time) override;
     void LineFired(Vector3 from, bool isRow) override;
     void RainbowFired(Vector3 from) override;
     void SeashellLeft(Vector3 from) override;

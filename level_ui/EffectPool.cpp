@@ -12,6 +12,7 @@ EffectPool::Slot& EffectPool::Take() {
         GameObject* object = Engine::Get().CreateObject("Effect");
         Slot slot;
         slot.renderer = object->AddComponent<SpriteRenderer>();
+        slot.transform = &object->GetTransform();
         slots.push_back(std::move(slot));
     }
     return slots[top++];
@@ -21,7 +22,7 @@ void EffectPool::Show(const Sprite& sprite, Color color, int sortingOrder, Vecto
                       const Fade& fade) {
     Slot& slot = Take();
     SpriteRenderer* renderer = slot.renderer.Get();
-    Transform& t = renderer->GetTransform();
+    Transform& t = *slot.transform;
     t.localPosition = Vector3(at.x, at.y, 0);
     t.localScale = Vector3(1, 1, 1);
     t.localRotation = rotation;
@@ -54,7 +55,7 @@ void EffectPool::Step(Slot& slot, float dt) {
     const Fade& fade = slot.fade;
     if (!slot.begun) {
         slot.begun = true;
-        Apply(slot, 0, fade.delay <= 0);
+        Apply(slot, *renderer, 0, fade.delay <= 0);
     }
     slot.age += dt;
     const float t = slot.age - fade.delay;
@@ -64,13 +65,15 @@ void EffectPool::Step(Slot& slot, float dt) {
         renderer->visible = false;
         return;
     }
-    Transform& tr = renderer->GetTransform();
-    tr.localPosition = tr.localPosition + fade.velocity * dt;
-    Apply(slot, fade.life > 0 ? t / fade.life : 1, true);
+    Transform& tr = *slot.transform;
+    if (fade.velocity != Vector3{}) tr.localPosition = tr.localPosition + fade.velocity * dt;
+    // 0 <= t < life here, so the progress needs no clamping.
+    const float progress = t / fade.life;
+    tr.localScale = fade.ScaleWithin(progress);
+    renderer->color.a = fade.AlphaWithin(progress);
 }
 
-void EffectPool::Apply(Slot& slot, float progress, bool shown) {
-    SpriteRenderer* renderer = slot.renderer.Get();
-    renderer->GetTransform().localScale = slot.fade.ScaleAt(progress);
-    renderer->color.a = slot.fade.AlphaAt(progress, shown);
+void EffectPool::Apply(Slot& slot, SpriteRenderer& renderer, float progress, bool shown) {
+    slot.transform->localScale = slot.fade.ScaleAt(progress);
+    renderer.color.a = slot.fade.AlphaAt(progress, shown);
 }

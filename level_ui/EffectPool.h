@@ -11,6 +11,7 @@
 
 class GameObject;
 class SpriteRenderer;
+class Transform;
 
 // Sprites for the eye that scale, drift and fade out over their life, stepped by their
 // owner and kept for the next effect when they end. A cascade shows thousands of them;
@@ -33,6 +34,7 @@ public:
 private:
     struct Slot {
         Ref<SpriteRenderer> renderer;
+        Transform* transform = nullptr;  // the renderer's, while the renderer lives
         Fade fade;
         float age = 0;
         std::uint64_t firstFrame = 0;  // the frame of its first step, as an object's Start
@@ -41,7 +43,7 @@ private:
     };
     Slot& Take();
     static void Step(Slot& slot, float dt);
-    static void Apply(Slot& slot, float progress, bool shown);
+    static void Apply(Slot& slot, SpriteRenderer& renderer, float progress, bool shown);
 
     std::vector<Slot> slots;
     std::size_t top = 0;  // slots from here on are free

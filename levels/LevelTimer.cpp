@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <limits>
 
+LevelTimer::Clock LevelTimer::ClockOf(float secondsLeft) {
+    return {static_cast<int>(std::max(secondsLeft / 60.0f, 0.0f)),
+            static_cast<int>(std::max(std::fmod(secondsLeft, 60.0f), 0.0f))};
+}
+
 std::string LevelTimer::FormatRemaining(float secondsLeft) {
-    const int minutes = static_cast<int>(std::max(secondsLeft / 60.0f, 0.0f));
-    const int seconds = static_cast<int>(std::max(std::fmod(secondsLeft, 60.0f), 0.0f));
+    const Clock clock = ClockOf(secondsLeft);
     char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d", minutes, seconds);
+    std::snprintf(text, sizeof text, "%d:%02d", clock.minutes, clock.seconds);
     return text;
 }
 
@@ -29,7 +33,13 @@ void LevelTimer::Update() {
     if (timeOut) return;
     timer += Time::DeltaTime();
     const float left = static_cast<float>(timeInSeconds) - timer;
-    ShowRemainingText(FormatRemaining(left));
+    // Stepped every frame in play; the label changes once a second.
+    const Clock clock = ClockOf(left);
+    if (clock != shownClock || hud.Get() != shownOn) {
+        ShowRemainingText(FormatRemaining(left));
+        shownClock = clock;
+        shownOn = hud.Get();
+    }
     if (left > 0) return;
     if (currentScore < targetScore)
         GameLose();

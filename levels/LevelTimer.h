@@ -26,7 +26,17 @@ public:
     static std::string FormatRemaining(float secondsLeft);
 
 private:
+    struct Clock {
+        int minutes = -1;
+        int seconds = -1;
+        bool operator==(const Clock&) const = default;
+    };
+    static Clock ClockOf(float secondsLeft);
+
     float timer = 0;
+    // What Update last put on the countdown, and where.
+    Clock shownClock;
+    const LevelDisplay* shownOn = nullptr;
     bool timeOut = false;
     std::string remainingDisplay;
 

@@ -28,6 +28,20 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return Engine::Get().Sequences().Start(this, std::move(sequence));
 }
 
+void Component::Update() {
+    noUpdate = true;
+    LeaveUpdates();
+}
+
+void Component::PauseUpdates() {
+    updatesPaused = true;
+    LeaveUpdates();
+}
+
+void Component::LeaveUpdates() {
+    if (Engine* engine = Engine::TryGet()) engine->UpdatersMayLeave();
+}
+
 void Component::ResumeUpdates() {
     updatesPaused = false;
     if (Engine* engine = Engine::TryGet(); engine && !listedForUpdate) engine->ListForUpdate(this);

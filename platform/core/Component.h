@@ -44,7 +44,7 @@ public:
     virtual void Start() {}
     // Components that do not override Update are noticed on their first frame and not
     // called again: a board holds hundreds of components and few of them tick.
-    virtual void Update() { noUpdate = true; }
+    virtual void Update();
     // The game time from which Update next changes something others see or draw; before
     // it Update at most counts time (a hint's delay). Lets the engine sleep while nothing
     // moves. The default: every frame. Infinity: not until something else wakes it.
@@ -56,13 +56,16 @@ public:
 protected:
     // A component with nothing to do for a while (an animator holding its last pose)
     // leaves the per-frame walk until it resumes; resuming keeps its place in the order.
-    void PauseUpdates() { updatesPaused = true; }
+    void PauseUpdates();
     void ResumeUpdates();
     // Its updates only move, scale, turn or fade objects of its own (an animator's pulse):
     // a frame that nothing else changed can redraw only those objects.
     void SetPosesOnly(bool value) { posesOnly = value; }
 
 private:
+    // Tells the engine that this component leaves the update walk.
+    static void LeaveUpdates();
+
     friend class GameObject;
     friend class Engine;
     friend class SequenceScheduler;
@@ -81,9 +84,13 @@ private:
     bool updatesPaused = false;
     bool listedForUpdate = false;  // in the engine's list of components to update
     bool posesOnly = false;
+    bool waitingToStart = false;   // in the engine's list of components to start
     // Sequences of this component that have not finished: destroying the many
     // components that never ran one then looks through no sequence list.
     std::uint32_t liveSequences = 0;
+    // No live sequence of this component started before this one (ids rise): stopping
+    // them all looks from here.
+    std::uint64_t firstLiveSequence = 0;
     // This component's place in the engine's list of components.
     std::uint32_t engineSlot = 0;
     // This component's place in its kind's ComponentRegistry, while it is listed.

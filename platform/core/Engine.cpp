@@ -54,6 +54,7 @@ void Engine::RegisterComponent(Component* component) {
     component->engineSlot = static_cast<std::uint32_t>(components.size());
     components.push_back(component);
     unstarted.push_back(component);
+    component->waitingToStart = true;
     // Listed for updates once started: many components of hidden screens never start.
     component->listedForUpdate = false;
     if (ComponentCast<PointerHandler>(component)) pointerHandlers.push_back(component);
@@ -266,21 +267,49 @@ void Engine::RunStarts() {
     startsMayBeDue = false;
     // Components created by a Start are started in this same pass.
     bool anyStarted = false;
-    for (std::size_t i = 0; i < unstarted.size(); ++i) {
-        Component* c = unstarted[i];
-        if (c->started || !c->IsActiveAndEnabled()) continue;
+    bool anyHidden = false;
+    startingNow = true;
+    for (startNext = 0; startNext < unstarted.size();) {
+        Component* c = unstarted[startNext++];
+        if (c->started) continue;
+        if (!c->IsActiveAndEnabled()) {
+            anyHidden = anyHidden || (!c->destroyed && !c->gameObject->ActiveInHierarchy());
+            continue;
+        }
         c->started = true;
         anyStarted = true;
         ++sceneVersion;
         ListForUpdate(c);
         c->Start();
     }
-    // The destroyed ones go when reclaimed; the list changes here only if one started.
-    if (anyStarted) std::erase_if(unstarted, [](Component* c) { return c->started || c->destroyed; });
+    startingNow = false;
+    // The destroyed ones go when reclaimed; the list changes here only if one started or
+    // one on a hidden object is parked.
+    if (!anyStarted && !anyHidden) return;
+    std::erase_if(unstarted, [](Component* c) {
+        if (c->started || c->destroyed) {
+            c->waitingToStart = false;
+            return true;
+        }
+        // Asked now: a start may have shown or hidden it again.
+        if (c->gameObject->ActiveInHierarchy()) return false;
+        c->waitingToStart = false;
+        c->gameObject->componentsParked = true;
+        return true;
+    });
+}
+
+void Engine::ListToStart(Component* component) {
+    component->waitingToStart = true;
+    const auto at = std::lower_bound(unstarted.begin(), unstarted.end(), component->serial,
+                                     [](const Component* c, std::uint64_t serial) { return c->serial < serial; });
+    // During the pass: one behind stays behind, as it would have been passed already.
+    if (startingNow && static_cast<std::size_t>(at - unstarted.begin()) < startNext) ++startNext;
+    unstarted.insert(at, component);
 }
 
 void Engine::RunUpdates() {
-    bool someLeave = false;
+    bool someHidden = false;
     // One that only counts time until it is due changes nothing drawn; once one update
     // was due the frame has changed, and the others need not be asked.
     bool changed = false;
@@ -289,22 +318,30 @@ void Engine::RunUpdates() {
     updating = true;
     for (updateNext = 0, updateEnd = updaters.size(); updateNext < updateEnd;) {
         Component* c = updaters[updateNext++];
-        if (c->updatesPaused) {
-            someLeave = true;
-        } else if (!c->noUpdate && c->started && c->enabled && !c->destroyed && c->awoken &&
-                   c->gameObject->ActiveInHierarchy()) {
-            if (!changed && c->UpdateDue() <= gameTime) (c->posesOnly && posesTracked ? posed : changed) = true;
-            c->Update();
-            someLeave = someLeave || c->noUpdate || c->updatesPaused;
+        // Paused or done ones said so (UpdatersMayLeave) and go below; a started one is awake.
+        if (c->updatesPaused || c->noUpdate || !c->started || !c->enabled || c->destroyed) continue;
+        if (!c->gameObject->ActiveInHierarchy()) {
+            someHidden = true;  // parked below
+            continue;
         }
+        if (!changed && c->UpdateDue() <= gameTime) (c->posesOnly && posesTracked ? posed : changed) = true;
+        c->Update();
     }
     updating = false;
     if (changed || posed) ++sceneVersion;
     if (posed && !changed) ++poseVersion;
-    if (!someLeave) return;
+    if (!updatersLeaving && !someHidden) return;
+    updatersLeaving = false;
     std::erase_if(updaters, [this](Component* c) {
-        if (!c->noUpdate && !c->updatesPaused) return false;
+        if (c->noUpdate || c->updatesPaused) {
+            c->listedForUpdate = false;
+            if (c->posesOnly && posesTracked) NoteLeftPoser(*c->gameObject);
+            return true;
+        }
+        // Asked now, after the walk: an update may have shown or hidden it again.
+        if (!c->started || c->destroyed || c->gameObject->ActiveInHierarchy()) return false;
         c->listedForUpdate = false;
+        c->gameObject->componentsParked = true;
         if (c->posesOnly && posesTracked) NoteLeftPoser(*c->gameObject);
         return true;
     });
@@ -329,6 +366,16 @@ bool Engine::Posers(std::vector<const GameObject*>& out) const {
 void Engine::ClearPosers() {
     leftPosers.clear();
     tooManyLeftPosers = false;
+}
+
+void Engine::Unpark(GameObject& object) {
+    object.componentsParked = false;
+    if (object.destroyed) return;
+    for (const auto& c : object.components) {
+        if (c->destroyed) continue;
+        if (!c->started && !c->waitingToStart) ListToStart(c.get());
+        if (c->started && !c->updatesPaused) ListForUpdate(c.get());
+    }
 }
 
 void Engine::ListForUpdate(Component* component) {

@@ -148,8 +148,13 @@ public:
     // Something may have made a waiting component active and enabled; the next frame
     // looks through the components not yet started (most frames change nothing).
     void ComponentsMayStart() { startsMayBeDue = true; }
+    // A component stopped updating or paused: the update walk drops it when it ends.
+    void UpdatersMayLeave() { updatersLeaving = true; }
     // Puts a component whose updates were paused back into the update walk.
     void ListForUpdate(Component* component);
+    // The object's activity may have changed: its components that left the start pass or
+    // the update walk while it was inactive come back (in creation order, mid-pass too).
+    void Unpark(GameObject& object);
 
 private:
     void NoteLeftPoser(const GameObject& object);
@@ -186,16 +191,22 @@ private:
     std::size_t componentGaps = 0;
     // Destroyed since the last reclaim, whose slots are to be emptied.
     std::vector<Component*> destroyedComponents;
+    // Not started yet, in creation order; those found on a hidden object are parked
+    // until its activity changes. The pass in progress: the next index.
     std::vector<Component*> unstarted;
+    std::size_t startNext = 0;
+    bool startingNow = false;
+    void ListToStart(Component* component);
     // Started components whose Update may do something, in creation order; the rest
-    // were seen running the empty default once, or paused, and are left out of the
-    // per-frame walk.
+    // were seen running the empty default once, paused, or found on an inactive object
+    // (parked until its activity changes), and are left out of the per-frame walk.
     std::vector<Component*> updaters;
     // The update walk in progress: the next index and the end (components listed
     // while it runs shift them, so none is skipped or updated twice).
     std::size_t updateNext = 0;
     std::size_t updateEnd = 0;
     bool updating = false;
+    bool updatersLeaving = false;
     std::vector<Component*> pointerHandlers;  // creation order; waiting for their first frame
     std::vector<WaitingList> pendingAwake;
     std::vector<DelayedDestroy> delayedDestroys;

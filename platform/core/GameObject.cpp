@@ -17,7 +17,10 @@ bool GameObject::WorkOutActive() const {
 }
 
 void GameObject::ForgetActiveBelow() {
-    if (Engine* engine = Engine::TryGet()) engine->ComponentsMayStart();
+    if (Engine* engine = Engine::TryGet()) {
+        engine->ComponentsMayStart();
+        if (componentsParked) engine->Unpark(*this);
+    }
     // An unknown answer has unknown ones below it already (they were asked through it).
     if (!activeKnown) return;
     activeKnown = false;

@@ -102,6 +102,9 @@ private:
     mutable bool activeKnown = false;
     bool destroyed = false;
     bool keepAcrossLoads = false;
+    // Components of this object left the start pass or the update walk while it was
+    // inactive; the next change to its activity puts them back.
+    bool componentsParked = false;
 };
 
 // Asked of every component every frame; defined here, where the object is known.

@@ -18,6 +18,8 @@ namespace {
 
 PointerInput* currentInput = nullptr;
 constexpr int kMaxSamples = 512;
+// Below this many samples a path tests every candidate at each.
+constexpr int kPathSamplesWorthSorting = 4;
 
 template <class T>
 T* InSelfOrParents(GameObject* object) {
@@ -53,6 +55,10 @@ const SpriteRenderer* ShownSprite(const GameObject& object) { return Shown(objec
 void ColliderAndSprite(const GameObject& object, const BoxCollider2D*& collider, const SpriteRenderer*& sprite) {
     collider = nullptr;
     sprite = nullptr;
+    if (!BoxCollider2D::AnyExist()) {
+        sprite = object.GetComponent<SpriteRenderer>();
+        return;
+    }
     for (const auto& c : object.Components()) {
         if (c->IsDestroyed()) continue;
         if (!collider) {
@@ -134,17 +140,22 @@ struct PointerInput::Candidate {
 
 namespace {
 
-template <class List>
-GameObject* TopMost(const List& candidates, Vector2 screen) {
+bool WorldPoint(Vector2 screen, Vector2& world) {
     const Camera* camera = Camera::Main();
-    if (!camera) return nullptr;
-    const Vector2 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY();
-    GameObject* best = nullptr;
-    int bestOrder = 0;
-    std::uint64_t bestSerial = 0;
-    for (const auto& c : candidates) {
+    if (!camera) return false;
+    world = camera->ScreenToWorldPoint({screen.x, screen.y, 0}).XY();
+    return true;
+}
+
+// The top-most of the candidates under a world point, looked at one by one.
+class TopPick {
+public:
+    explicit TopPick(Vector2 world_) : world(world_) {}
+    template <class CandidateT>
+    void Consider(const CandidateT& c) {
+        if (!c.box.Contains(world)) return;
         GameObject* o = c.object.Get();
-        if (!o || !c.box.Contains(world)) continue;
+        if (!o) return;
         const int order = c.Order();
         if (!best || order > bestOrder || (order == bestOrder && c.serial > bestSerial)) {
             best = o;
@@ -152,7 +163,22 @@ GameObject* TopMost(const List& candidates, Vector2 screen) {
             bestSerial = c.serial;
         }
     }
-    return best;
+    GameObject* Best() const { return best; }
+
+private:
+    Vector2 world;
+    GameObject* best = nullptr;
+    int bestOrder = 0;
+    std::uint64_t bestSerial = 0;
+};
+
+template <class List>
+GameObject* TopMost(const List& candidates, Vector2 screen) {
+    Vector2 world;
+    if (!WorldPoint(screen, world)) return nullptr;
+    TopPick pick(world);
+    for (const auto& c : candidates) pick.Consider(c);
+    return pick.Best();
 }
 
 }  // namespace
@@ -204,7 +230,7 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
     if (!engine) return;
     const GameObject* previousObject = nullptr;
     for (Component* handler : engine->PointerHandlers()) {
-        if (handler->IsDestroyed() || !handler->IsActiveAndEnabled()) continue;
+        if (!handler->IsActiveAndEnabled()) continue;
         GameObject* o = handler->GetGameObject();
         if (o == previousObject) continue;  // one entry per object, however many handlers
         previousObject = o;
@@ -217,6 +243,7 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
 }
 
 void PointerInput::CollectCandidates() {
+    path.nearFound = false;  // it points into the list
     Gather(candidates);
     candidatesValid = true;
 }
@@ -253,8 +280,14 @@ GameObject* PointerInput::RaycastUi(Vector2 screen) {
         });
         uiHitsValid = true;
     }
+    // Hits of one canvas stand together: the point is converted once for each run of them.
+    const Canvas* convertedFor = nullptr;
+    Vector2 p;
     for (auto it = uiHits.rbegin(); it != uiHits.rend(); ++it) {
-        const Vector2 p = it->canvas->ScreenToCanvas(screen);
+        if (it->canvas != convertedFor) {
+            convertedFor = it->canvas;
+            p = convertedFor->ScreenToCanvas(screen);
+        }
         if (it->rect.Contains(p) && it->clip.Contains(p)) return it->object;
     }
     return nullptr;
@@ -356,10 +389,54 @@ void PointerInput::EnterAlong(Vector2 from, Vector2 to) {
     const float distance = (to - from).Length();
     const float spacing = sampleSpacing > 0 ? sampleSpacing : 1;
     const int samples = std::clamp(static_cast<int>(std::ceil(distance / spacing)), 1, kMaxSamples);
-    for (int i = 1; i <= samples; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(samples);
-        EnterAt(from + (to - from) * t);
+    path.from = from;
+    path.to = to;
+    path.samples = samples;
+    path.nearFound = false;
+    for (int i = 1; i <= samples; ++i) EnterAt(path.Sample(i));
+    path.samples = 0;
+}
+
+Vector2 PointerInput::Path::Sample(int i) const {
+    const float t = static_cast<float>(i) / static_cast<float>(samples);
+    return from + (to - from) * t;
+}
+
+void PointerInput::FindNearPath() {
+    path.nearFound = true;
+    path.near.clear();
+    Vector2 lo;
+    Vector2 hi;
+    for (int i = 1; i <= path.samples; ++i) {
+        Vector2 world;
+        if (!WorldPoint(path.Sample(i), world)) return;
+        lo = i == 1 ? world : Vector2{std::min(lo.x, world.x), std::min(lo.y, world.y)};
+        hi = i == 1 ? world : Vector2{std::max(hi.x, world.x), std::max(hi.y, world.y)};
     }
+    path.lo = lo;
+    path.hi = hi;
+    // A box that holds a point between lo and hi reaches into that span on both axes.
+    for (const Candidate& c : candidates)
+        if (c.box.width > 0 && c.box.height > 0 && hi.x >= c.box.x && lo.x <= c.box.xMax() && hi.y >= c.box.y &&
+            lo.y <= c.box.yMax())
+            path.near.push_back(&c);
+}
+
+GameObject* PointerInput::HitWorld(Vector2 screen) {
+    if (!candidatesValid) CollectCandidates();
+    // A long path tests its few candidates near it; a point outside the span they were
+    // picked for (the camera moved under a handler) tests them all.
+    if (path.samples >= kPathSamplesWorthSorting) {
+        if (!path.nearFound) FindNearPath();
+        Vector2 world;
+        if (!WorldPoint(screen, world)) return nullptr;
+        if (world.x >= path.lo.x && world.x <= path.hi.x && world.y >= path.lo.y && world.y <= path.hi.y) {
+            TopPick pick(world);
+            for (const Candidate* c : path.near) pick.Consider(*c);
+            return pick.Best();
+        }
+    }
+    return TopMost(candidates, screen);
 }
 
 void PointerInput::EnterAt(Vector2 screen) {
@@ -367,8 +444,7 @@ void PointerInput::EnterAt(Vector2 screen) {
         overObject.Reset();  // the UI hides the world below it
         return;
     }
-    if (!candidatesValid) CollectCandidates();
-    GameObject* hit = TopMost(candidates, screen);
+    GameObject* hit = HitWorld(screen);
     if (!hit) {
         overObject.Reset();
         return;

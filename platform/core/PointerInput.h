@@ -84,6 +84,9 @@ private:
     void HandleScroll(Vector2 screen, float steps);
     void EnterAlong(Vector2 from, Vector2 to);
     void EnterAt(Vector2 screen);
+    // The object under the point (UI aside), from the candidates near the path being sampled.
+    GameObject* HitWorld(Vector2 screen);
+    void FindNearPath();
     void CollectCandidates();
     static void Gather(std::vector<Candidate>& out);
     // While events are processed the UI stands still between handler calls, so one walk
@@ -100,6 +103,19 @@ private:
     std::vector<Event> queue;
     std::vector<Candidate> candidates;
     bool candidatesValid = false;
+    // The held pointer's path being sampled (samples 0: none), and the candidates whose
+    // boxes reach into the world span [lo, hi] of its points, found at its first world test.
+    struct Path {
+        Vector2 from;
+        Vector2 to;
+        int samples = 0;
+        bool nearFound = false;
+        Vector2 lo;
+        Vector2 hi;
+        std::vector<const Candidate*> near;
+        Vector2 Sample(int i) const;
+    };
+    Path path;
     std::vector<UiHit> uiHits;
     bool uiHitsValid = false;
     bool processing = false;

@@ -22,7 +22,7 @@ SequenceHandle SequenceScheduler::Start(Component* owner, Sequence sequence) {
     task->leaf = task->root;
     task->root.promise().task = task.get();
     SequenceTask& ref = *task;
-    if (owner) ++owner->liveSequences;
+    if (owner && owner->liveSequences++ == 0) owner->firstLiveSequence = task->id;
     ++unfinished;
     tasks.push_back(std::move(task));
     const std::uint64_t id = ref.id;
@@ -50,10 +50,15 @@ void SequenceScheduler::Finish(SequenceTask& task) {
     if (walking == 0) Sweep();
 }
 
-SequenceTask* SequenceScheduler::Find(std::uint64_t id) const {
+std::size_t SequenceScheduler::FirstAtOrAfter(std::uint64_t id) const {
     const auto it = std::lower_bound(tasks.begin(), tasks.end(), id,
                                      [](const std::unique_ptr<SequenceTask>& t, std::uint64_t wanted) { return t->id < wanted; });
-    return it != tasks.end() && (*it)->id == id && (*it)->root ? it->get() : nullptr;
+    return static_cast<std::size_t>(it - tasks.begin());
+}
+
+SequenceTask* SequenceScheduler::Find(std::uint64_t id) const {
+    const std::size_t at = FirstAtOrAfter(id);
+    return at < tasks.size() && tasks[at]->id == id && tasks[at]->root ? tasks[at].get() : nullptr;
 }
 
 void SequenceScheduler::Stop(std::uint64_t id) {
@@ -67,15 +72,22 @@ void SequenceScheduler::Stop(std::uint64_t id) {
 void SequenceScheduler::StopAll(const Component* owner) {
     if (owner && owner->liveSequences == 0) return;
     ++walking;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
+    const std::size_t first = owner ? FirstAtOrAfter(owner->firstLiveSequence) : 0;
+    // A running one stays live until it returns; once only those are left, none is ahead.
+    std::uint32_t stillRunning = 0;
+    for (std::size_t i = first; i < tasks.size(); ++i) {
+        if (owner && owner->liveSequences == stillRunning) break;
         SequenceTask& task = *tasks[i];
         if (task.owner == owner && task.root) {
             task.stopped = true;
-            if (!task.running) Finish(task);
+            if (task.running)
+                ++stillRunning;
+            else
+                Finish(task);
         }
     }
     --walking;
-    if (walking == 0) Sweep();
+    if (walking == 0) Sweep(first);
 }
 
 void SequenceScheduler::StopEverything() {
@@ -142,8 +154,10 @@ double SequenceScheduler::NextDue(double now) const {
     return due;
 }
 
-void SequenceScheduler::Sweep() {
-    std::erase_if(tasks, [](const std::unique_ptr<SequenceTask>& t) { return t->stopped && !t->running && !t->root; });
+void SequenceScheduler::Sweep(std::size_t from) {
+    const auto finished = [](const std::unique_ptr<SequenceTask>& t) { return t->stopped && !t->running && !t->root; };
+    tasks.erase(std::remove_if(tasks.begin() + static_cast<std::ptrdiff_t>(std::min(from, tasks.size())), tasks.end(), finished),
+                tasks.end());
 }
 
 std::size_t SequenceScheduler::ActiveCount() const { return unfinished; }

@@ -38,7 +38,10 @@ public:
 private:
     void Resume(SequenceTask& task);
     void Finish(SequenceTask& task);
-    void Sweep();
+    // Drops finished tasks from `from` on (those before it go at a later sweep).
+    void Sweep(std::size_t from = 0);
+    // The index of the first task whose id is at least `id`.
+    std::size_t FirstAtOrAfter(std::uint64_t id) const;
     // The unfinished task with this id, or nullptr.
     SequenceTask* Find(std::uint64_t id) const;
 

@@ -19,13 +19,20 @@ Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; 
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 }  // namespace
 
+// Most transforms (a board, its pieces) neither turn nor scale: scaling by 1 and turning
+// by 0 change no bit, so those steps are skipped.
+bool Transform::MovesOnly() const {
+    return localRotation == 0 && localScale.x == 1 && localScale.y == 1 && localScale.z == 1;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = Rotate(Scale(local, localScale), localRotation) + localPosition;
+    Vector3 p = MovesOnly() ? local + localPosition : Rotate(Scale(local, localScale), localRotation) + localPosition;
     return parent ? parent->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent ? parent->InverseTransformPoint(world) : world;
+    if (MovesOnly()) return p - localPosition;
     p = Rotate(p - localPosition, -localRotation);
     return {SafeDiv(p.x, localScale.x), SafeDiv(p.y, localScale.y), SafeDiv(p.z, localScale.z)};
 }

@@ -45,6 +45,7 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    bool MovesOnly() const;
 
     GameObject* gameObject;
     Transform* parent = nullptr;

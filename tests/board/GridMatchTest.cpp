@@ -3,11 +3,13 @@
 
 #include "BoardFixture.h"
 
+#include "board/BoardColors.h"
 #include "board/ColorPiece.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -211,6 +213,49 @@ TEST_F(GridMatchTest, ABoardWithoutMatchesOnlyReopensInput) {
     EXPECT_FALSE(grid->enteredPiece);
     EXPECT_TRUE(grid->isNextMatch);
     EXPECT_EQ(Rows(), (Rows_{"b p b", "p b p"}));
+}
+
+// The colour copy decides whether a full scan may run: it must say "lines up" exactly
+// where GetMatch finds a match, for pieces where they stand and for swaps being weighed.
+TEST_F(GridMatchTest, BoardColorsLineUpExactlyWhereGetMatchFindsAMatch) {
+    const std::vector<std::string> tokens = {"y", "p", "b", "g", "u", "b", "b", "W", "O", "H", ".", "Rb", "Cp"};
+    std::mt19937 draw(7);
+    std::vector<Rows_> boards = {
+        {"b b b"}, {"b W b b"}, {"W W W"}, {"b", "b", "b"}, {". b .", "b b b", ". b ."}, {"b b", "b b"},
+    };
+    for (int n = 0; n < 40; ++n) {
+        Rows_ rows;
+        for (int y = 0; y < 5; ++y) {
+            std::string row;
+            for (int x = 0; x < 5; ++x) row += (x ? " " : "") + tokens[draw() % tokens.size()];
+            rows.push_back(row);
+        }
+        boards.push_back(rows);
+    }
+    for (const Rows_& board : boards) {
+        SCOPED_TRACE(::testing::PrintToString(board));
+        Build(board);
+        BoardColors colors;
+        colors.Read(*grid);
+        for (int x = 0; x < grid->xDim; ++x) {
+            for (int y = 0; y < grid->yDim; ++y) {
+                GamePiece* piece = At(x, y);
+                if (!piece || !piece->ColorComponent()) continue;
+                EXPECT_EQ(colors.LinesUp(x, y, piece->ColorComponent()->Color()), !grid->GetMatch(piece, x, y).empty())
+                    << "at " << x << "," << y;
+                // Weighed as a swap with the right neighbour: `piece` stands there, the neighbour here.
+                GamePiece* other = At(x + 1, y);
+                if (!other) continue;
+                const BoardColors::Override swapped{x, y, colors.CodeAt(x + 1, y)};
+                std::swap(grid->pieces[x][y], grid->pieces[x + 1][y]);
+                const bool found = !grid->GetMatch(piece, x + 1, y).empty();
+                std::swap(grid->pieces[x][y], grid->pieces[x + 1][y]);
+                EXPECT_EQ(colors.LinesUp(x + 1, y, piece->ColorComponent()->Color(), swapped), found)
+                    << "swap at " << x << "," << y;
+            }
+        }
+        Teardown();
+    }
 }
 
 }  // namespace

@@ -152,6 +152,37 @@ TEST_F(PieceColorTest, HintAnimationSwitchesAnimatorStatesAndIsIgnoredWithoutAni
     EXPECT_TRUE(log.lines.empty());
 }
 
+// Back to rest on a resting piece: the picture takes the resting scale at once, as a
+// replay of the resting clip puts it (cutting a squash short); a resting clip that moves
+// is played again from its start.
+TEST_F(PieceColorTest, RestingAgainPutsThePictureBackAsAReplayWould) {
+    ColorPiece* piece = MakeColored(true);
+    auto* animator = object->GetComponent<Animator>();
+    Transform& picture = object->FindChild("piece")->GetTransform();
+    Step(3);
+    picture.localScale = {1.1f, 0.9f, 1};  // a landing squash under way
+    piece->SetNormalAnimation();
+    EXPECT_EQ(animator->CurrentState(), "New State");
+    EXPECT_EQ(picture.localScale, Vector3(1, 1, 1));
+
+    ColorPiece* moving = MakeColored(true);
+    auto* movingAnimator = object->GetComponent<Animator>();
+    AnimationClip sway;
+    sway.name = ColorPiece::kNormalState;
+    sway.length = 1.0f;
+    AnimationTrack track;
+    track.path = "piece";
+    track.curve = AnimationCurve::Linear(0, 1, 1, 2);
+    sway.tracks.push_back(track);
+    movingAnimator->clips = {ShareClip(std::move(sway))};
+    movingAnimator->Play(ColorPiece::kNormalState);
+    Step(30);
+    ASSERT_GT(movingAnimator->StateTime(), 0.4f);
+    moving->SetNormalAnimation();
+    EXPECT_EQ(movingAnimator->StateTime(), 0.0f) << "a clip that moves starts again";
+    EXPECT_EQ(object->FindChild("piece")->GetTransform().localScale, Vector3(1, 1, 1));
+}
+
 TEST_F(PieceColorTest, SeashellShowsItsKindOrKeepsTemplateSprite) {
     auto db = std::make_shared<SeashellDatabase>();
     db->list = {{SeashellType::Conch, {"conch"}}, {SeashellType::StarFish, {"star"}}, {SeashellType::Conch, {"conch2"}}};

@@ -1,5 +1,7 @@
 #include "board/FadeEffect.h"
+#include "level_ui/BoardEffects.h"
 #include "level_ui/EffectPool.h"
+#include "scenes/PieceTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SpriteRenderer.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,37 @@ TEST(EffectPoolTest, ANewEffectDrawsOverEveryOneStillShowing) {
     backend.StepFrames(1);
     EXPECT_EQ(drawnOrder(), "e ");
     EXPECT_EQ(Named(engine, "Effect").size(), 3u) << "nothing showing: the first sprite is used again";
+}
+
+// A cleared piece's burst comes from the board's effects when it has them: it must look
+// like the template's own burst object, frame by frame, above the pieces and under the
+// other effects. (Its easing is computed, not read from a curve: equal to a few ulps.)
+TEST(EffectPoolTest, APooledBurstLooksLikeTheTemplatesBurstObject) {
+    HeadlessBackend backend;
+    Engine& engine = backend.GetEngine();
+    auto* effects = engine.CreateObject("Effects")->AddComponent<BoardEffects>();
+    backend.StepFrames(1);
+    const Vector3 at{1, 2, 0};
+    ASSERT_TRUE(effects->ShowBurst(at));
+    engine.Instantiate(PieceTemplates::BubbleBlast(), at, 0);
+    bool seen = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        backend.StepFrames(1);
+        const DrawItem* pooled = backend.FindDrawn("Effect");
+        const DrawItem* reference = backend.FindDrawn("BubbleBlast");
+        const bool pooledShows = pooled && pooled->color.a > 0;
+        const bool referenceShows = reference && reference->color.a > 0;
+        ASSERT_EQ(pooledShows, referenceShows) << "frame " << frame;
+        if (!pooledShows) continue;
+        seen = true;
+        EXPECT_EQ(pooled->sprite, reference->sprite);
+        EXPECT_EQ(pooled->sortingOrder, reference->sortingOrder);
+        EXPECT_EQ(pooled->worldPosition, reference->worldPosition) << "frame " << frame;
+        EXPECT_NEAR(pooled->worldSize.x, reference->worldSize.x, 1e-5f) << "frame " << frame;
+        EXPECT_NEAR(pooled->color.a, reference->color.a, 1e-5f) << "frame " << frame;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(effects->UpdateDue(), std::numeric_limits<double>::infinity()) << "the burst has ended";
 }
 
 }  // namespace

@@ -179,3 +179,61 @@ TEST_F(GoalFeedbackTest, AfterAMoveEveryEffectEndsAndTheRestingBoardStandsStill)
 }
 
 }  // namespace
+
+namespace {
+
+using PieceEffectsTest = LevelScreenTest;
+
+std::vector<Vector3> DrawnAt(const HeadlessBackend& backend, const std::string& sprite) {
+    std::vector<Vector3> at;
+    for (const DrawItem& item : backend.Drawn())
+        if (item.objectName == "Effect" && item.sprite == sprite) at.push_back(item.worldPosition);
+    return at;
+}
+
+// On the level screen a colour clear's particles and the cleared pieces' bursts come
+// from the board effects' pool: no object per particle or burst, one flight to every
+// piece taken, each ending in its cell after the flight time.
+TEST_F(PieceEffectsTest, AColourClearFliesPooledParticlesAndBursts) {
+    OpenLevel(1);
+    Settle();
+    Grid* board = grid();
+    ASSERT_NE(board, nullptr);
+    GamePiece* rainbow = board->PieceAt(0, 0);
+    const ColorType colour = board->PieceAt(1, 0)->ColorComponent()->Color();
+    std::vector<Vector3> targets;
+    for (int x = 0; x < board->xDim; ++x)
+        for (int y = 0; y < board->yDim; ++y)
+            if (GamePiece* p = board->PieceAt(x, y); p != rainbow && p->ColorComponent() && p->ColorComponent()->Color() == colour)
+                targets.push_back(Vector3(board->GetWorldPosition(x, y)));
+    ASSERT_FALSE(targets.empty());
+
+    board->ClearColor(rainbow, colour, PieceType::RAINBOW);
+    Frames(1);
+    for (GameObject* o : engine().LiveObjects()) {
+        EXPECT_NE(o->name, "ColorClearParticle");
+        EXPECT_NE(o->name, "BubbleBlast");
+    }
+    EXPECT_EQ(DrawnAt(backend, "particle_colour_clear").size(), targets.size());
+    EXPECT_GE(DrawnAt(backend, "effect_burst").size(), targets.size()) << "a burst for every piece taken";
+
+    std::vector<Vector3> last;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::vector<Vector3> now = DrawnAt(backend, "particle_colour_clear");
+        if (now.empty()) break;
+        last = now;
+        Frames(1);
+    }
+    EXPECT_TRUE(DrawnAt(backend, "particle_colour_clear").empty()) << "the flights have ended";
+    ASSERT_EQ(last.size(), targets.size());
+    // The last frame drawn is at most one frame's travel (a twelfth of the flight) short of its cell.
+    const Vector3 from(board->GetWorldPosition(0, 0));
+    for (const Vector3& end : last) {
+        bool nearACell = false;
+        for (const Vector3& t : targets)
+            nearACell = nearACell || Vector3::Distance(end, t) <= Vector3::Distance(from, t) / 12 + 1e-3f;
+        EXPECT_TRUE(nearACell) << "a particle ends on a cleared cell";
+    }
+}
+
+}  // namespace

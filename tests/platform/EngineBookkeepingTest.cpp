@@ -113,6 +113,99 @@ TEST(EngineObjects, AnOlderChildTakenUnderANewerObjectIsReclaimedWithIt) {
     EXPECT_EQ(engine.FindObjectOfType<Tally>(), nullptr);
 }
 
+// Writes its name into a shared journal on every Update; may show or hide an object.
+class Ticker : public Component {
+public:
+    Ticker(std::vector<std::string>* journal_, std::string name_) : journal(journal_), name(std::move(name_)) {}
+    void Update() override {
+        journal->push_back(name);
+        if (toggle) toggle->SetActive(!toggle->ActiveSelf());
+        toggle = nullptr;
+    }
+    std::vector<std::string>* journal;
+    std::string name;
+    GameObject* toggle = nullptr;
+};
+
+// Hidden components leave the walk; every way of coming back into view brings them back
+// in creation order, within the very frame that shows them.
+TEST(EngineUpdates, HiddenComponentsComeBackInOrderWhicheverWayTheyAreShown) {
+    std::vector<std::string> journal;
+    Engine engine;
+    auto* first = engine.CreateObject("first")->AddComponent<Ticker>(&journal, "first");
+    GameObject* shelf = engine.CreateObject("shelf");
+    GameObject* hidden = engine.CreateObject("hidden", &shelf->GetTransform());
+    hidden->AddComponent<Ticker>(&journal, "hidden");
+    engine.CreateObject("last")->AddComponent<Ticker>(&journal, "last");
+    GameObject* elsewhere = engine.CreateObject("elsewhere");
+    const auto frame = [&] {
+        journal.clear();
+        engine.Step(kFrame);
+        return journal;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+
+    shelf->SetActive(false);
+    EXPECT_EQ(frame(), (Names{"first", "last"}));
+    EXPECT_EQ(frame(), (Names{"first", "last"}));
+    first->toggle = shelf;  // shown by an update that runs before it
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+
+    shelf->SetActive(false);
+    frame();
+    hidden->GetTransform().SetParent(&elsewhere->GetTransform());  // moved out from under the hidden parent
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+
+    hidden->SetActive(false);
+    frame();
+    elsewhere->SetActive(false);  // hidden twice: showing itself is not enough
+    hidden->SetActive(true);
+    EXPECT_EQ(frame(), (Names{"first", "last"}));
+    elsewhere->SetActive(true);
+    EXPECT_EQ(frame(), (Names{"first", "hidden", "last"}));
+    EXPECT_TRUE(engine.NeedsNextFrame());
+}
+
+// Notes its Start; may show objects from it.
+class Starter : public Component {
+public:
+    Starter(std::vector<std::string>* journal_, std::string name_) : journal(journal_), name(std::move(name_)) {}
+    void Start() override {
+        journal->push_back(name);
+        for (GameObject* o : show) o->SetActive(true);
+    }
+    std::vector<std::string>* journal;
+    std::string name;
+    std::vector<GameObject*> show;
+};
+
+// Components waiting on hidden objects leave the start pass; shown, they start in
+// creation order: one made after the Start that shows it in that same pass, one made
+// before it (the pass has gone by) in the next frame.
+TEST(EngineStarts, HiddenComponentsStartInCreationOrderOnceShown) {
+    std::vector<std::string> journal;
+    Engine engine;
+    const auto hidden = [&](const char* name) {
+        GameObject* o = engine.CreateObject(name);
+        o->SetActive(false);
+        o->AddComponent<Starter>(&journal, name);
+        return o;
+    };
+    GameObject* older = hidden("older");
+    GameObject* shower = hidden("shower");
+    GameObject* newer = hidden("newer");
+    shower->GetComponent<Starter>()->show = {older, newer};
+    engine.Step(kFrame);
+    EXPECT_TRUE(journal.empty());
+
+    shower->SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"shower", "newer"}));
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"shower", "newer", "older"}));
+}
+
 TEST(EngineSequences, AHandleStopsItsOwnSequenceAmongOthersStartedAndFinished) {
     Engine engine;
     auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
@@ -129,6 +222,36 @@ TEST(EngineSequences, AHandleStopsItsOwnSequenceAmongOthersStartedAndFinished) {
     EXPECT_EQ(engine.Sequences().ActiveCount(w), 1u);
     SequenceHandle(shortOne.Id()).Stop();  // a finished one: nothing happens
     EXPECT_TRUE(middle.Running());
+}
+
+// Stopping one component's sequences looks only from its oldest live one: interleaved
+// with another's, begun again after all had ended, each stop takes exactly its own.
+TEST(EngineSequences, StoppingAllOfOneComponentLeavesEveryOtherRunning) {
+    Engine engine;
+    auto* a = engine.CreateObject("a")->AddComponent<Waiter>();
+    auto* b = engine.CreateObject("b")->AddComponent<Waiter>();
+    SequenceHandle aShort = a->StartSequence(a->WaitFrames(1));
+    SequenceHandle bFirst = b->StartSequence(b->WaitFrames(9));
+    SequenceHandle aLong = a->StartSequence(a->WaitFrames(9));
+    SequenceHandle bLast = b->StartSequence(b->WaitFrames(9));
+    SequenceHandle aLast = a->StartSequence(a->WaitFrames(9));
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_FALSE(aShort.Running());
+    a->StopAllSequences();
+    EXPECT_FALSE(aLong.Running());
+    EXPECT_FALSE(aLast.Running());
+    EXPECT_TRUE(bFirst.Running());
+    EXPECT_TRUE(bLast.Running());
+
+    SequenceHandle aAgain = a->StartSequence(a->WaitFrames(9));
+    SequenceHandle bAfter = b->StartSequence(b->WaitFrames(9));
+    a->StopAllSequences();
+    EXPECT_FALSE(aAgain.Running());
+    EXPECT_EQ(engine.Sequences().ActiveCount(a), 0u);
+    b->StopAllSequences();
+    EXPECT_EQ(engine.Sequences().ActiveCount(), 0u);
+    EXPECT_FALSE(bAfter.Running());
 }
 
 TEST(SmallBlockPool, BlocksOfEverySizeHoldTheirBytesApart) {

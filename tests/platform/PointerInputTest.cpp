@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,12 @@ public:
     Events* log = nullptr;
     bool overUiAtEvent = false;
 
-    void OnPointerEntered() override { Note("E"); }
+    std::function<void()> onEntered;
+
+    void OnPointerEntered() override {
+        Note("E");
+        if (onEntered) onEntered();
+    }
     void OnPointerPressed() override { Note("P"); }
     void OnPointerReleased() override { Note("R"); }
 
@@ -127,6 +133,39 @@ TEST_F(PointerInputTest, DragAcrossPiecesEntersEachInOrderAndReleasesThePressedO
     EXPECT_TRUE(log.empty());
 }
 
+// One long move is sampled against the pieces near its path; what a handler changes on
+// Entered still holds for the rest of it: a panel it shows hides the piece below, a
+// camera it moves takes the path elsewhere.
+TEST_F(PointerInputTest, WhatAnEnteredHandlerChangesHoldsForTheRestOfTheMove) {
+    const float xs[] = {-1.5f, -0.75f, 0, 0.75f, 1.5f};
+    const char* names[] = {"A", "B", "C", "D", "E"};
+    for (int i = 0; i < 5; ++i) Piece(names[i], {xs[i], 0, 0});
+    Piece("Up", {1.5f, 3, 0});
+    GameObject* canvas = MakeCanvas();
+    GameObject* panel = &Box(canvas, "Panel", backend.WorldToScreen({0.75f, 0, 0}), {200, 200})->Object();
+    panel->AddComponent<Image>();
+    panel->SetActive(false);
+    const auto drag = [&] {
+        log.clear();
+        backend.PressWorld({-1.5f, 0, 0});
+        backend.MoveWorld({2.25f, 0, 0});  // past E and past where Up is met
+        backend.ReleaseWorld({2.25f, 0, 0});
+        backend.StepFrames(1);
+        return log;
+    };
+    EXPECT_EQ(drag(), (Events{"E:A", "P:A", "E:B", "E:C", "E:D", "E:E", "R:A"}));
+
+    auto* b = engine().Find("B")->GetComponent<PointerLog>();
+    b->onEntered = [panel] { panel->SetActive(true); };
+    EXPECT_EQ(drag(), (Events{"E:A", "P:A", "E:B", "E:C", "E:E", "R:A"}));
+    b->onEntered = nullptr;
+    panel->SetActive(false);
+
+    Transform& camera = Camera::Main()->GetTransform();
+    engine().Find("C")->GetComponent<PointerLog>()->onEntered = [&camera] { camera.localPosition.y = 3; };
+    EXPECT_EQ(drag(), (Events{"E:A", "P:A", "E:B", "E:C", "E:Up", "R:A"}));
+}
+
 TEST_F(PointerInputTest, TopMostObjectTakesThePointer) {
     GameObject* low = Piece("Low", {0, 0, 0}, 1);
     Piece("High", {0.2f, 0, 0}, 4);
@@ -151,6 +190,29 @@ TEST_F(PointerInputTest, TopMostObjectTakesThePointer) {
     child->AddComponent<SpriteRenderer>()->sprite = {"piece.svg", {0.75f, 0.75f}};
     EXPECT_EQ(PointerInput::RaycastWorld(overlap), nullptr);
     EXPECT_EQ(PointerInput::RaycastWorld(backend.WorldToScreen({2.3f, 0, 0})), low);
+}
+
+// Where no collider exists at all the sprite is the box; the first collider made, on
+// any object, takes over on its own object again.
+TEST_F(PointerInputTest, ASpriteIsTheBoxUntilACollider) {
+    ASSERT_FALSE(BoxCollider2D::AnyExist());
+    GameObject* o = engine().CreateObject("sprite");
+    o->AddComponent<SpriteRenderer>()->sprite = {"piece.svg", {0.75f, 0.75f}};
+    o->AddComponent<PointerLog>()->log = &log;
+    const Vector2 edge = backend.WorldToScreen({0.3f, 0, 0});
+    const Vector2 beyond = backend.WorldToScreen({1.2f, 0, 0});
+    EXPECT_EQ(PointerInput::RaycastWorld(edge), o);
+    EXPECT_EQ(PointerInput::RaycastWorld(beyond), nullptr);
+
+    o->AddComponent<BoxCollider2D>()->size = {3, 0.2f};
+    EXPECT_TRUE(BoxCollider2D::AnyExist());
+    EXPECT_EQ(PointerInput::RaycastWorld(beyond), o);
+    EXPECT_EQ(PointerInput::RaycastWorld(backend.WorldToScreen({0.3f, 0.3f, 0})), nullptr);
+
+    engine().Destroy(o->GetComponent<BoxCollider2D>());
+    backend.StepFrames(1);
+    EXPECT_FALSE(BoxCollider2D::AnyExist());
+    EXPECT_EQ(PointerInput::RaycastWorld(beyond), nullptr);
 }
 
 TEST_F(PointerInputTest, UiOverAPieceKeepsThePointerFromIt) {

@@ -1,5 +1,6 @@
 #include "tools/sim/SimBot.h"
 
+#include "board/BoardColors.h"
 #include "board/GamePiece.h"
 #include "board/Grid.h"
 #include "level_ui/HUD.h"
@@ -52,6 +53,13 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
     Grid& grid = const_cast<Grid&>(constGrid);
     std::vector<Move> moves;
     const LevelBubble* glasses = dynamic_cast<const LevelBubble*>(grid.level.Get());
+    // Most swaps line nothing up: the colours alone tell, before any piece is touched.
+    BoardColors colors;
+    colors.Read(grid);
+    const auto linesUp = [&](const GamePiece* p, int atX, int atY, int fromX, int fromY) {
+        const ColorPiece* colour = p->ColorComponent();
+        return colour && colors.LinesUp(atX, atY, colour->Color(), {fromX, fromY, colors.CodeAt(atX, atY)});
+    };
     for (int x = 0; x < grid.xDim; ++x) {
         for (int y = 0; y < grid.yDim; ++y) {
             for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
@@ -66,11 +74,12 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
                     value = 150 + (ta == tb ? 100 : 0);
                 else if (IsLineClearer(ta) && IsLineClearer(tb))
                     value = 140;
-                Exchange(grid, x, y, nx, ny);
-                const int matchValue =
-                    MatchValue(grid, glasses, grid.GetMatch(a, nx, ny)) + MatchValue(grid, glasses, grid.GetMatch(b, x, y));
-                Exchange(grid, x, y, nx, ny);
-                value += matchValue;
+                if (linesUp(a, nx, ny, x, y) || linesUp(b, x, y, nx, ny)) {
+                    Exchange(grid, x, y, nx, ny);
+                    value += MatchValue(grid, glasses, grid.GetMatch(a, nx, ny)) +
+                             MatchValue(grid, glasses, grid.GetMatch(b, x, y));
+                    Exchange(grid, x, y, nx, ny);
+                }
                 if (value > 0) moves.push_back({x, y, nx, ny, value});
             }
         }
