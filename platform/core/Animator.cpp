@@ -67,6 +67,16 @@ bool HoldsStill(const AnimationClip& clip) {
     return true;
 }
 
+// A clip that only moves, scales, turns or fades: showing or hiding objects and placing
+// UI change more than the posed objects' own looks.
+bool OnlyPoses(const AnimationClip& clip) {
+    for (const AnimationTrack& track : clip.tracks)
+        if (track.property == AnimatedProperty::Shown || track.property == AnimatedProperty::AnchoredPositionX ||
+            track.property == AnimatedProperty::AnchoredPositionY)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void Animator::Awake() {
@@ -173,6 +183,7 @@ void Animator::SampleClip(const AnimationClip* clip) {
         targets.assign(clip->tracks.size(), Ref<GameObject>());
         targetsClip = HeldClip(clip);
         targetsHoldStill = HoldsStill(*clip);
+        SetPosesOnly(OnlyPoses(*clip));
     }
     if (!clip->loop && (stateTime >= clip->length || targetsHoldStill)) HoldPose();
     float t = stateTime;

@@ -58,6 +58,9 @@ protected:
     // leaves the per-frame walk until it resumes; resuming keeps its place in the order.
     void PauseUpdates();
     void ResumeUpdates();
+    // Its updates only move, scale, turn or fade objects of its own (an animator's pulse):
+    // a frame that nothing else changed can redraw only those objects.
+    void SetPosesOnly(bool value) { posesOnly = value; }
 
 private:
     // Tells the engine that this component leaves the update walk.
@@ -80,6 +83,7 @@ private:
     bool noUpdate = false;
     bool updatesPaused = false;
     bool listedForUpdate = false;  // in the engine's list of components to update
+    bool posesOnly = false;
     bool waitingToStart = false;   // in the engine's list of components to start
     // Sequences of this component that have not finished: destroying the many
     // components that never ran one then looks through no sequence list.

@@ -25,42 +25,68 @@ struct WorldKey {
 // Live, enabled and on an object shown in the hierarchy.
 bool Shown(const Component& c) { return !c.IsDestroyed() && c.Enabled() && c.Object().ActiveInHierarchy(); }
 
+bool Drawn(const SpriteRenderer& r) { return Shown(r) && r.visible && !r.sprite.Empty(); }
+bool Drawn(const TextMesh& m) { return Shown(m) && !m.text.empty(); }
+
+// Fills every field a world sprite sets, so that an item made again over an old one
+// equals one collected afresh.
+void SpriteItem(const SpriteRenderer& r, DrawItem& item) {
+    const Transform& t = r.GetTransform();
+    const Vector3 scale = t.LossyScale();
+    item.kind = DrawKind::Sprite;
+    item.object = &r.Object();
+    item.objectName = r.Object().name;
+    item.sprite = r.sprite.name;
+    item.color = r.color;
+    item.sortingOrder = r.sortingOrder;
+    item.worldPosition = t.Position();
+    item.worldSize = {r.sprite.size.x * scale.x, r.sprite.size.y * scale.y};
+    item.rotation = t.Rotation();
+}
+
+void TextItem(const TextMesh& m, DrawItem& item) {
+    const Transform& t = m.GetTransform();
+    item.kind = DrawKind::WorldText;
+    item.object = &m.Object();
+    item.objectName = m.Object().name;
+    item.text = m.text;
+    item.color = m.color;
+    item.sortingOrder = m.sortingOrder;
+    item.worldPosition = t.Position();
+    item.worldSize = t.LossyScale().XY();
+    item.rotation = t.Rotation();
+    item.fontSize = m.fontSize;
+    item.characterSize = m.characterSize;
+    item.bold = m.bold;
+}
+
+// The one component of type T on the object, or nullptr when it has none or several.
+template <class T>
+const T* OnlyOne(const GameObject& object) {
+    const T* found = nullptr;
+    for (const auto& c : object.Components()) {
+        const T* t = c->IsDestroyed() ? nullptr : ComponentCast<T>(c.get());
+        if (!t) continue;
+        if (found) return nullptr;
+        found = t;
+    }
+    return found;
+}
+
 void CollectWorld(std::vector<DrawItem>& out) {
     std::vector<DrawItem> world;
     std::vector<WorldKey> keys;
     for (SpriteRenderer* r : ComponentRegistry<SpriteRenderer>::All()) {
-        if (!Shown(*r) || !r->visible || r->sprite.Empty()) continue;
-        const Transform& t = r->GetTransform();
-        const Vector3 scale = t.LossyScale();
+        if (!Drawn(*r)) continue;
         DrawItem item;
-        item.kind = DrawKind::Sprite;
-        item.object = &r->Object();
-        item.objectName = r->Object().name;
-        item.sprite = r->sprite.name;
-        item.color = r->color;
-        item.sortingOrder = r->sortingOrder;
-        item.worldPosition = t.Position();
-        item.worldSize = {r->sprite.size.x * scale.x, r->sprite.size.y * scale.y};
-        item.rotation = t.Rotation();
+        SpriteItem(*r, item);
         keys.push_back({item.sortingOrder, r->Object().Serial(), world.size()});
         world.push_back(std::move(item));
     }
     for (TextMesh* m : ComponentRegistry<TextMesh>::All()) {
-        if (!Shown(*m) || m->text.empty()) continue;
-        const Transform& t = m->GetTransform();
+        if (!Drawn(*m)) continue;
         DrawItem item;
-        item.kind = DrawKind::WorldText;
-        item.object = &m->Object();
-        item.objectName = m->Object().name;
-        item.text = m->text;
-        item.color = m->color;
-        item.sortingOrder = m->sortingOrder;
-        item.worldPosition = t.Position();
-        item.worldSize = t.LossyScale().XY();
-        item.rotation = t.Rotation();
-        item.fontSize = m->fontSize;
-        item.characterSize = m->characterSize;
-        item.bold = m->bold;
+        TextItem(*m, item);
         keys.push_back({item.sortingOrder, m->Object().Serial(), world.size()});
         world.push_back(std::move(item));
     }
@@ -119,4 +145,21 @@ std::vector<DrawItem> DrawList::Collect() {
     CollectWorld(items);
     CollectUi(items);
     return items;
+}
+
+bool DrawList::Refresh(DrawItem& item) {
+    if (!item.object) return false;
+    const int order = item.sortingOrder;
+    if (item.kind == DrawKind::Sprite) {
+        const SpriteRenderer* r = OnlyOne<SpriteRenderer>(*item.object);
+        if (!r || !Drawn(*r)) return false;
+        SpriteItem(*r, item);
+    } else if (item.kind == DrawKind::WorldText) {
+        const TextMesh* m = OnlyOne<TextMesh>(*item.object);
+        if (!m || !Drawn(*m)) return false;
+        TextItem(*m, item);
+    } else {
+        return false;
+    }
+    return item.sortingOrder == order;
 }

@@ -39,6 +39,8 @@ struct DrawItem {
     bool bold = false;
     float fillAmount = 1;
     bool preserveAspect = false;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 // What a frame draws, bottom first: world sprites and world texts by sorting order
@@ -47,4 +49,8 @@ struct DrawItem {
 class DrawList {
 public:
     static std::vector<DrawItem> Collect();
+    // Makes a world item of the last collect again from its object as it is now, in place.
+    // False when only a whole collect can tell what the object draws now (it stopped
+    // drawing, draws in another place of the order, or is not a world item).
+    static bool Refresh(DrawItem& item);
 };

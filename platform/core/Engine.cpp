@@ -241,6 +241,7 @@ void Engine::ApplySceneLoad() {
     delayedDestroys.clear();
     nextDelayedDestroy = std::numeric_limits<double>::infinity();
     scenes.Loaded(position);
+    ClearPosers();
     BeginConstruction();
     scenes.scenes[static_cast<std::size_t>(position)].builder(*this);
     EndConstruction();
@@ -312,6 +313,7 @@ void Engine::RunUpdates() {
     // One that only counts time until it is due changes nothing drawn; once one update
     // was due the frame has changed, and the others need not be asked.
     bool changed = false;
+    bool posed = false;  // only posers were due so far
     // Components created by an Update wait for the next frame.
     updating = true;
     for (updateNext = 0, updateEnd = updaters.size(); updateNext < updateEnd;) {
@@ -322,24 +324,48 @@ void Engine::RunUpdates() {
             someHidden = true;  // parked below
             continue;
         }
-        if (!changed && c->UpdateDue() <= gameTime) changed = true;
+        if (!changed && c->UpdateDue() <= gameTime) (c->posesOnly && posesTracked ? posed : changed) = true;
         c->Update();
     }
     updating = false;
-    if (changed) ++sceneVersion;
+    if (changed || posed) ++sceneVersion;
+    if (posed && !changed) ++poseVersion;
     if (!updatersLeaving && !someHidden) return;
     updatersLeaving = false;
-    std::erase_if(updaters, [](Component* c) {
+    std::erase_if(updaters, [this](Component* c) {
         if (c->noUpdate || c->updatesPaused) {
             c->listedForUpdate = false;
+            if (c->posesOnly && posesTracked) NoteLeftPoser(*c->gameObject);
             return true;
         }
         // Asked now, after the walk: an update may have shown or hidden it again.
         if (!c->started || c->destroyed || c->gameObject->ActiveInHierarchy()) return false;
         c->listedForUpdate = false;
         c->gameObject->componentsParked = true;
+        if (c->posesOnly && posesTracked) NoteLeftPoser(*c->gameObject);
         return true;
     });
+}
+
+void Engine::NoteLeftPoser(const GameObject& object) {
+    constexpr std::size_t kMaxListed = 32;
+    if (leftPosers.size() < kMaxListed)
+        leftPosers.push_back(&object);
+    else
+        tooManyLeftPosers = true;
+}
+
+bool Engine::Posers(std::vector<const GameObject*>& out) const {
+    if (tooManyLeftPosers) return false;
+    out.insert(out.end(), leftPosers.begin(), leftPosers.end());
+    for (const Component* c : updaters)
+        if (c->posesOnly && !c->destroyed) out.push_back(c->gameObject);
+    return true;
+}
+
+void Engine::ClearPosers() {
+    leftPosers.clear();
+    tooManyLeftPosers = false;
 }
 
 void Engine::Unpark(GameObject& object) {

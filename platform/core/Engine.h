@@ -119,6 +119,17 @@ public:
     std::uint64_t SceneVersion() const { return sceneVersion; }
     // For backends whose hooks run game code outside the engine's own phases (pointer input).
     void MarkSceneChanged() { ++sceneVersion; }
+    // The part of SceneVersion raised by frames whose due updates all came from posers
+    // (Component::SetPosesOnly). While SceneVersion and PoseVersion have risen by the same
+    // amount since a draw list was built, only the posers' objects can have changed.
+    std::uint64_t PoseVersion() const { return poseVersion; }
+    // Starts counting PoseVersion and listing posers. Untracked, the update walk stops
+    // asking what is due once anything was (the simulator draws nothing).
+    void TrackPoses() { posesTracked = true; }
+    // Adds the objects of the posers that may have posed since ClearPosers(): those in the
+    // update walk and those that left it since. False when too many left to be listed.
+    bool Posers(std::vector<const GameObject*>& out) const;
+    void ClearPosers();
 
     SequenceScheduler& Sequences() { return sequences; }
     SceneManager& Scenes() { return scenes; }
@@ -146,6 +157,7 @@ public:
     void Unpark(GameObject& object);
 
 private:
+    void NoteLeftPoser(const GameObject& object);
     struct DelayedDestroy {
         Ref<GameObject> object;
         double deadline;
@@ -210,6 +222,11 @@ private:
     std::uint64_t nextSerial = 1;
     std::uint64_t frame = 0;
     std::uint64_t sceneVersion = 0;
+    std::uint64_t poseVersion = 0;
+    // Posers that left the update walk since ClearPosers(); past a few, not listed.
+    std::vector<const GameObject*> leftPosers;
+    bool tooManyLeftPosers = false;
+    bool posesTracked = false;
     FramePhase phase = FramePhase::Idle;
     double gameTime = 0;
     double unscaledTime = 0;

@@ -56,10 +56,10 @@ SDL_Texture* SdlAreaCache::Find(const Key& key) {
     return it->second.texture;
 }
 
-bool SdlAreaCache::Wanted(const Key& key) const {
+bool SdlAreaCache::Wanted(const Key& key, bool beating) const {
     const std::uint64_t h = Hash(key);
     const auto s = seen.find(h);
-    if (s == seen.end() || s->second.count < kSightingsToKeep) return false;
+    if (s == seen.end() || s->second.count < (beating ? 1 : kSightingsToKeep)) return false;
     const auto it = pictures.find(h);
     return it == pictures.end() || !(it->second.key == key);
 }

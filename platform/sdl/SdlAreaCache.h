@@ -31,8 +31,9 @@ public:
 
     // The picture of an area drawn from `key`, or nullptr; counts the ask.
     SDL_Texture* Find(const Key& key);
-    // Whether the area just drawn from `key` comes back often enough to be kept.
-    bool Wanted(const Key& key) const;
+    // Whether the area just drawn from `key` comes back often enough to be kept;
+    // `beating`: it is part of a motion known to repeat, kept when first seen.
+    bool Wanted(const Key& key, bool beating = false) const;
     // Keeps what the renderer shows now in key.area as that key's picture.
     void Keep(Key key);
     void Clear();

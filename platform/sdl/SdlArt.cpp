@@ -205,7 +205,7 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     // Sizes asked this often are at rest or part of a repeating motion; a size passed
     // through once would only cost a rasterisation.
     constexpr int kSteadyAsks = 10;
-    const bool steady = CountAsk(name, grey, width, height, tint) >= kSteadyAsks;
+    const bool steady = CountAsk(name, grey, width, height, tint) >= kSteadyAsks || beating;
     const Source& source = Load(name);
     if (!steady || !source.ok) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     std::size_t bytes = 0;

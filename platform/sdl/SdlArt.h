@@ -33,6 +33,9 @@ public:
     // A steady tint is put into the exact raster too (see Tinted); a picture seen lately
     // in more than a couple of tints fades or flashes, and its tint is left to the copy.
     SDL_Texture* GetExact(const std::string& name, int width, int height, bool grey, std::uint32_t tint = kNoTint);
+    // While set, what is drawn is a pose that has beaten on for a while (a hint's pulse):
+    // its sizes come back on every beat, so each is made exact when first asked.
+    void SetBeating(bool value) { beating = value; }
     // The picture's own size in SVG units (its width and height attributes), {0, 0} if unknown.
     bool NaturalSize(const std::string& name, float& width, float& height);
 
@@ -121,6 +124,7 @@ private:
     bool SteadyTint(const std::string& name, bool grey, std::uint32_t tint);
     std::map<std::pair<std::string, bool>, PictureAsks> exactAsks;
     std::uint64_t asks = 0;
+    bool beating = false;
     std::set<std::string> reported;
     std::set<SDL_Texture*> opaque;
     std::set<SDL_Texture*> tinted;

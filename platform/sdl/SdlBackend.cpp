@@ -6,6 +6,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Canvas.h"
 #include "platform/core/DrawList.h"
+#include "platform/core/DrawListCache.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,16 +28,17 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 namespace {
 
@@ -388,25 +390,90 @@ void SdlBackend::SaveSettings(const char* why) {
 void SdlBackend::DrawPhase() {
     // Layouts and scroll views place their children before anything is read; nothing
     // moved them when no game code ran.
+    // A pulse that poses world pieces alone moves nothing they place.
     const std::uint64_t version = engine->SceneVersion();
-    if (version != laidOutVersion || rebuildFrame) Canvas::ForceUpdateCanvases();
+    if (rebuildFrame || (version != laidOutVersion && !drawList.OnlyWorldPoses())) Canvas::ForceUpdateCanvases();
     laidOutVersion = version;
     if (!buildFrame || (version == builtVersion && !rebuildFrame)) return;
     builtVersion = version;
+    drawList.Update(rebuildFrame);
     rebuildFrame = false;
-    const std::vector<DrawItem> items = DrawList::Collect();
-    pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight);
+    const std::vector<DrawItem>& items = drawList.Items();
+    if (drawList.Whole() || !UpdatePendingFrame(items)) {
+        pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight, &commandOfItem);
+        pendingMatchable = pendingFrame.MatchableByIdentity();
+        changedSinceShown.clear();
+        wholeSinceShown = true;
+    }
     havePending = true;
     if (!options.uiReportPath.empty()) {
         // The report walks every button's hit test: made again only when what it shows
         // moved or changed, and twice a second in case something started covering a button.
-        const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
-        if (stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene) {
+        // Poses of world pieces alone change neither the UI nor, unless they move a
+        // piece or a cell, the report.
+        if (drawList.Whole()) uiChangedSinceReport = true;
+        bool report = false;
+        if (uiChangedSinceReport) {
+            const bool stale = FramesStepped() >= uiReportFrame + kUiReportRefreshFrames;
+            report = stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene;
+        } else {
+            report = drawList.Moved() || std::any_of(drawList.Refreshed().begin(), drawList.Refreshed().end(), [&](std::size_t i) {
+                         return items[i].sprite.rfind("tile_background", 0) == 0;
+                     });
+        }
+        if (report) {
             WriteUiReport(items);
             reportedFrame = pendingFrame;
             uiReportFrame = FramesStepped();
+            uiChangedSinceReport = false;
         }
     }
+}
+
+bool SdlBackend::UpdatePendingFrame(const std::vector<DrawItem>& items) {
+    // The frame built last is the one shown unless a newer one waits.
+    if (!havePending && !pendingMirrorsShown) pendingFrame = shownFrame;
+    pendingMirrorsShown = false;
+    const Camera* camera = Camera::Main();
+    SdlDrawCommand c;
+    for (const std::size_t i : drawList.Refreshed()) {
+        const int at = i < commandOfItem.size() ? commandOfItem[i] : -1;
+        // One that starts or stops drawing shifts the commands after it.
+        if (SdlFrame::CommandFor(items[i], camera, pixelHeight, c) != (at >= 0)) return false;
+        if (at < 0) continue;
+        SdlDrawCommand& was = pendingFrame.commands[static_cast<std::size_t>(at)];
+        if (c == was) continue;
+        was = std::move(c);
+        changedSinceShown.push_back(static_cast<std::size_t>(at));
+    }
+    return true;
+}
+
+bool SdlBackend::PendingDiffers() {
+    if (wholeSinceShown) {
+        if (!(pendingFrame == shownFrame)) return true;
+        // Equal after all: later pose frames may be compared command by command.
+        wholeSinceShown = false;
+        changedSinceShown.clear();
+        pendingMirrorsShown = true;
+        return false;
+    }
+    return std::any_of(changedSinceShown.begin(), changedSinceShown.end(),
+                       [&](std::size_t i) { return !(pendingFrame.commands[i] == shownFrame.commands[i]); });
+}
+
+void SdlBackend::ShowPendingFrame() {
+    if (wholeSinceShown) {
+        shownFrame = std::move(pendingFrame);
+        pendingMirrorsShown = false;
+    } else {
+        // Only these differ: the pending frame stays as a copy of the shown one, for the
+        // next pose to change in place.
+        for (const std::size_t i : changedSinceShown) shownFrame.commands[i] = pendingFrame.commands[i];
+        pendingMirrorsShown = true;
+    }
+    changedSinceShown.clear();
+    wholeSinceShown = false;
 }
 
 void SdlBackend::StepFrame() {
@@ -510,12 +577,19 @@ int SdlBackend::Run() {
             pendingFrame = shownFrame;
             havePending = true;
         }
-        if (havePending && (forceRedraw || shot || !(pendingFrame == shownFrame))) {
+        if (havePending && (forceRedraw || shot || PendingDiffers())) {
             const double drawStart = Now();
             std::optional<std::vector<PixelRect>> areas;
-            if (keepsPicture && !forceRedraw && !shot) areas = pendingFrame.ChangedSince(shownFrame);
+            if (keepsPicture && !forceRedraw && !shot)
+                areas = wholeSinceShown || !pendingMatchable ? pendingFrame.ChangedSince(shownFrame)
+                                                             : pendingFrame.ChangedAt(shownFrame, changedSinceShown);
+            // Half a beat of the same pulse: its sizes will come back.
+            constexpr int kBeatingBuilds = 6;
+            beating = !wholeSinceShown && drawList.SamePosersRun() >= kBeatingBuilds;
+            art->SetBeating(beating);
             Render(pendingFrame, areas ? &*areas : nullptr);
-            shownFrame = std::move(pendingFrame);
+            art->SetBeating(false);
+            ShowPendingFrame();
             havePending = false;
             forceRedraw = false;
             if (shot) {
@@ -609,7 +683,7 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
         else
             DrawLabel(c);
     }
-    if (remember && !drewProvisionally && areaCache->Wanted(key)) {
+    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
         SDL_RenderSetClipRect(renderer, nullptr);
         areaCache->Keep(std::move(key));
     }
@@ -717,27 +791,44 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
     // Where a player would press: buttons that a press would reach, the labels, and the
     // pieces and board cells, in window units (what xdotool clicks), each with its box
-    // as drawn (cut by the masks above it). Written when it changes.
+    // as drawn (cut by the masks above it). Written when it changes. Made twice a second
+    // while a pulse runs, so it is appended to one string rather than streamed.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     const float sx = static_cast<float>(ww) / static_cast<float>(pixelWidth);
     const float sy = static_cast<float>(wh) / static_cast<float>(pixelHeight);
-    // A screen-pixel box as window units, top-left origin.
-    auto box = [&](const Rect& r) {
-        std::ostringstream b;
-        b << ",\"left\":" << std::lround(r.x * sx) << ",\"top\":" << std::lround((static_cast<float>(pixelHeight) - r.yMax()) * sy)
-          << ",\"w\":" << std::lround(r.width * sx) << ",\"h\":" << std::lround(r.height * sy);
-        return b.str();
+    std::string out;
+    out.reserve(lastUiReport.size() + 64);
+    const auto number = [&](long v) {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append(digits, end);
     };
-    std::map<const GameObject*, Rect> drawn;
+    // A screen-pixel box as window units, top-left origin.
+    const auto box = [&](const Rect& r, const char* lead) {
+        out += lead;
+        out += "\"left\":";
+        number(std::lround(r.x * sx));
+        out += ",\"top\":";
+        number(std::lround((static_cast<float>(pixelHeight) - r.yMax()) * sy));
+        out += ",\"w\":";
+        number(std::lround(r.width * sx));
+        out += ",\"h\":";
+        number(std::lround(r.height * sy));
+    };
+    std::unordered_map<const GameObject*, Rect> drawn;
     Canvas::Walk([&](const UiNode& node) {
         const Vector2 canvasSize = node.canvas->Size();
         const bool masked = node.clip.x > 0 || node.clip.y > 0 || node.clip.xMax() < canvasSize.x || node.clip.yMax() < canvasSize.y;
         drawn[node.object] = node.canvas->CanvasToScreen(masked ? Rect::Intersect(node.rect, node.clip) : node.rect);
     });
-    std::ostringstream out;
-    out << "{\"scene\":" << JsonText(engine->Scenes().ActiveName()) << ",\"screen\":{\"w\":" << ww << ",\"h\":" << wh
-        << "},\"buttons\":[";
+    out += "{\"scene\":";
+    out += JsonText(engine->Scenes().ActiveName());
+    out += ",\"screen\":{\"w\":";
+    number(ww);
+    out += ",\"h\":";
+    number(wh);
+    out += "},\"buttons\":[";
     bool first = true;
     std::vector<Button*> buttons;
     std::vector<Vector2> centres;
@@ -753,24 +844,32 @@ void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
         if (reached[i] != buttons[i]) continue;
         const Vector2 centre = centres[i];
         const auto seen = drawn.find(&buttons[i]->Object());
-        out << (first ? "" : ",") << "{\"name\":" << JsonText(buttons[i]->Object().name) << ",\"x\":"
-            << std::lround(centre.x * sx) << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - centre.y) * sy)
-            << (seen != drawn.end() ? box(seen->second) : "") << "}";
+        out += first ? "{\"name\":" : ",{\"name\":";
+        out += JsonText(buttons[i]->Object().name);
+        out += ",\"x\":";
+        number(std::lround(centre.x * sx));
+        out += ",\"y\":";
+        number(std::lround((static_cast<float>(pixelHeight) - centre.y) * sy));
+        if (seen != drawn.end()) box(seen->second, ",");
+        out += '}';
         first = false;
     }
-    out << "],\"texts\":[";
+    out += "],\"texts\":[";
     first = true;
     for (Text* label : engine->FindObjectsOfType<Text>()) {
         if (!label->Enabled() || label->text.empty()) continue;
         const auto seen = drawn.find(&label->Object());
-        out << (first ? "" : ",") << "{\"name\":" << JsonText(label->Object().name)
-            << ",\"text\":" << JsonText(label->text) << (seen != drawn.end() ? box(seen->second) : "") << "}";
+        out += first ? "{\"name\":" : ",{\"name\":";
+        out += JsonText(label->Object().name);
+        out += ",\"text\":";
+        out += JsonText(label->text);
+        if (seen != drawn.end()) box(seen->second, ",");
+        out += '}';
         first = false;
     }
-    out << "],\"pieces\":[";
+    out += "],\"pieces\":[";
     first = true;
-    std::ostringstream cells;
-    bool firstCell = true;
+    std::vector<Rect> cells;
     if (const Camera* camera = Camera::Main()) {
         const float ppu = static_cast<float>(pixelHeight) / (2 * camera->orthographicSize);
         for (const DrawItem& item : items) {
@@ -778,19 +877,27 @@ void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
             if (item.sprite.rfind("tile_background", 0) == 0) {
                 const float w = std::fabs(item.worldSize.x) * ppu, h = std::fabs(item.worldSize.y) * ppu;
-                cells << (firstCell ? "" : ",") << "{" << box({s.x - w * 0.5f, s.y - h * 0.5f, w, h}).substr(1) << "}";
-                firstCell = false;
+                cells.push_back({s.x - w * 0.5f, s.y - h * 0.5f, w, h});
             }
             if (item.sprite.rfind("piece_", 0) != 0) continue;
-            out << (first ? "" : ",") << "{\"sprite\":" << JsonText(item.sprite) << ",\"x\":" << std::lround(s.x * sx)
-                << ",\"y\":" << std::lround((static_cast<float>(pixelHeight) - s.y) * sy) << "}";
+            out += first ? "{\"sprite\":" : ",{\"sprite\":";
+            out += JsonText(item.sprite);
+            out += ",\"x\":";
+            number(std::lround(s.x * sx));
+            out += ",\"y\":";
+            number(std::lround((static_cast<float>(pixelHeight) - s.y) * sy));
+            out += '}';
             first = false;
         }
     }
-    out << "],\"cells\":[" << cells.str() << "]}";
-    std::string line = out.str();
-    if (line == lastUiReport) return;
-    lastUiReport = line;
-    std::ofstream(options.uiReportPath, std::ios::app) << "{\"frame\":" << FramesStepped() << "," << line.substr(1)
-                                                        << "\n";
+    out += "],\"cells\":[";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        box(cells[i], i == 0 ? "{" : ",{");
+        out += '}';
+    }
+    out += "]}";
+    if (out == lastUiReport) return;
+    lastUiReport = std::move(out);
+    std::ofstream(options.uiReportPath, std::ios::app) << "{\"frame\":" << FramesStepped() << ","
+                                                        << std::string_view(lastUiReport).substr(1) << "\n";
 }

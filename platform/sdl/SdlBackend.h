@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/DrawListCache.h"
 #include "platform/core/PointerInput.h"
 #include "platform/core/InputRecording.h"
 #include "platform/sdl/SdlFrame.h"
@@ -83,6 +84,12 @@ private:
     // later while the game waits for a timed thing or for input, infinity for input only.
     double WakeTime(double next, double period) const;
     void DrawPhase();
+    // Makes again only the commands of the items the draw list refreshed; false when the
+    // frame must be made whole (a command started or stopped drawing).
+    bool UpdatePendingFrame(const std::vector<DrawItem>& items);
+    bool PendingDiffers();
+    // The pending frame becomes the shown one.
+    void ShowPendingFrame();
     // Draws the whole frame, or only the given areas over the frame shown before.
     void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
     // `remember`: the area may be copied from, or kept in, the area cache.
@@ -105,6 +112,8 @@ private:
     // replaced (scaled rather than of its exact size, or without its tint in it yet):
     // such an area would look a little different once its raster is final.
     bool drewProvisionally = false;
+    // Set while a frame of a pose that beats on is drawn: its sizes and areas come back.
+    bool beating = false;
     std::unique_ptr<SdlText> text;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
@@ -121,8 +130,19 @@ private:
     int pixelWidth = 0;
     int pixelHeight = 0;
     int rasterBaseHeight = 0;
+    DrawListCache drawList;
     SdlFrame pendingFrame;
     SdlFrame shownFrame;
+    // Each draw item's command in pendingFrame (-1: none); what changed since shownFrame,
+    // as command indices unless the frame was made whole since.
+    std::vector<int> commandOfItem;
+    std::vector<std::size_t> changedSinceShown;
+    bool wholeSinceShown = true;
+    bool pendingMatchable = false;
+    // pendingFrame, though not pending, equals shownFrame (it was shown command by command).
+    bool pendingMirrorsShown = false;
+    // A whole build since the last UI report: the UI may have changed.
+    bool uiChangedSinceReport = true;
     bool havePending = false;
     bool forceRedraw = true;
     // The frame is built only on the last step of a burst, and only when the scene may

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <cmath>
 
 namespace {
@@ -126,22 +127,29 @@ bool AddUi(const DrawItem& item, int height, SdlDrawCommand& c) {
 
 }  // namespace
 
-SdlFrame SdlFrame::FromDrawList(const std::vector<DrawItem>& items, int width, int height) {
+bool SdlFrame::CommandFor(const DrawItem& item, const Camera* camera, int height, SdlDrawCommand& c) {
+    if (item.color.a <= 0) return false;
+    // A UI image without a sprite is a plain block of its colour.
+    if (item.kind == DrawKind::Sprite && item.sprite.empty()) return false;
+    if ((item.kind == DrawKind::WorldText || item.kind == DrawKind::UiText) && item.text.empty()) return false;
+    c = SdlDrawCommand{};
+    if (item.object) c.identity = item.object->Serial() * 4 + static_cast<std::uint64_t>(item.kind);
+    const bool world = item.kind == DrawKind::Sprite || item.kind == DrawKind::WorldText;
+    return world ? (camera && AddWorld(item, *camera, height, c)) : AddUi(item, height, c);
+}
+
+SdlFrame SdlFrame::FromDrawList(const std::vector<DrawItem>& items, int width, int height, std::vector<int>* commandOf) {
     SdlFrame frame;
     frame.width = width;
     frame.height = height;
     frame.commands.reserve(items.size());
+    if (commandOf) commandOf->assign(items.size(), -1);
     const Camera* camera = Camera::Main();
-    for (const DrawItem& item : items) {
-        if (item.color.a <= 0) continue;
-        // A UI image without a sprite is a plain block of its colour.
-        if (item.kind == DrawKind::Sprite && item.sprite.empty()) continue;
-        if ((item.kind == DrawKind::WorldText || item.kind == DrawKind::UiText) && item.text.empty()) continue;
-        SdlDrawCommand c;
-        if (item.object) c.identity = item.object->Serial() * 4 + static_cast<std::uint64_t>(item.kind);
-        const bool world = item.kind == DrawKind::Sprite || item.kind == DrawKind::WorldText;
-        if (world ? (camera && AddWorld(item, *camera, height, c)) : AddUi(item, height, c))
-            frame.commands.push_back(std::move(c));
+    SdlDrawCommand c;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!CommandFor(items[i], camera, height, c)) continue;
+        if (commandOf) (*commandOf)[i] = static_cast<int>(frame.commands.size());
+        frame.commands.push_back(std::move(c));
     }
     return frame;
 }
@@ -181,17 +189,38 @@ PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
     return r;
 }
 
-std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& before) const {
-    // Past this share of the screen, one full draw costs less than the pieces of it.
-    constexpr double kMostOfTheScreen = 0.6;
-    constexpr std::size_t kMaxAreas = 16;
-    if (width != before.width || height != before.height) return std::nullopt;
-    const PixelRect screen{0, 0, width, height};
+bool SdlFrame::MatchableByIdentity() const {
+    std::unordered_set<std::uint64_t> seen;
+    seen.reserve(commands.size());
+    for (const SdlDrawCommand& c : commands)
+        if (c.identity == 0 || !seen.insert(c.identity).second) return false;
+    return true;
+}
+
+void SdlFrame::AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) const {
+    const PixelRect shown = Bounds(c).Intersection({0, 0, width, height});
+    if (!shown.Empty()) areas.push_back(shown);
+}
+
+std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before, std::vector<std::size_t> changed) const {
+    if (width != before.width || height != before.height || commands.size() != before.commands.size())
+        return std::nullopt;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     std::vector<PixelRect> areas;
-    const auto add = [&](const SdlDrawCommand& c) {
-        const PixelRect shown = Bounds(c).Intersection(screen);
-        if (!shown.Empty()) areas.push_back(shown);
-    };
+    for (const std::size_t i : changed) {
+        if (i >= commands.size() || commands[i].identity != before.commands[i].identity) return std::nullopt;
+        if (commands[i] == before.commands[i]) continue;
+        AddArea(before.commands[i], areas);
+        AddArea(commands[i], areas);
+    }
+    return Settle(std::move(areas));
+}
+
+std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& before) const {
+    if (width != before.width || height != before.height) return std::nullopt;
+    std::vector<PixelRect> areas;
+    const auto add = [&](const SdlDrawCommand& c) { AddArea(c, areas); };
     std::unordered_map<std::uint64_t, std::size_t> wasAt;
     wasAt.reserve(before.commands.size());
     for (std::size_t i = 0; i < before.commands.size(); ++i)
@@ -223,6 +252,13 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& bef
     }
     for (std::size_t i = 0; i < before.commands.size(); ++i)
         if (!matched[i]) add(before.commands[i]);
+    return Settle(std::move(areas));
+}
+
+std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> areas) const {
+    // Past this share of the screen, one full draw costs less than the pieces of it.
+    constexpr double kMostOfTheScreen = 0.6;
+    constexpr std::size_t kMaxAreas = 16;
     // Overlapping areas become one, so that no pixel is drawn twice.
     for (bool merged = true; merged;) {
         merged = false;

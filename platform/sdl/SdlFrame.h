@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class Camera;
+
 // A rectangle of window pixels (origin top-left, y down).
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -57,8 +59,12 @@ struct SdlFrame {
 
     bool operator==(const SdlFrame&) const = default;
 
-    // Turns the engine's draw list into commands for a screen of this many pixels.
-    static SdlFrame FromDrawList(const std::vector<DrawItem>& items, int width, int height);
+    // Turns the engine's draw list into commands for a screen of this many pixels;
+    // `commandOf`, when given, gets each item's command index (-1: it draws nothing).
+    static SdlFrame FromDrawList(const std::vector<DrawItem>& items, int width, int height,
+                                 std::vector<int>* commandOf = nullptr);
+    // The command for one item on a screen `height` pixels tall; false when it draws nothing.
+    static bool CommandFor(const DrawItem& item, const Camera* camera, int height, SdlDrawCommand& out);
 
     // The pixels a command may cover; for a label, generously, since its text may reach
     // past its box (and a world text has none).
@@ -68,4 +74,14 @@ struct SdlFrame {
     // drawing order adds its old and new places. Nothing when it is cheaper or only safe
     // to draw the whole frame (a new size, a command without identity, most of the screen).
     std::optional<std::vector<PixelRect>> ChangedSince(const SdlFrame& before) const;
+    // The same areas when this frame is `before` with only the commands at `changed`
+    // made again (same identities, same order): no search through the rest.
+    std::optional<std::vector<PixelRect>> ChangedAt(const SdlFrame& before, std::vector<std::size_t> changed) const;
+    // Every command has an identity of its own, which ChangedSince needs to match them.
+    bool MatchableByIdentity() const;
+
+private:
+    void AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) const;
+    // Merges overlapping areas; nothing when a whole draw is cheaper.
+    std::optional<std::vector<PixelRect>> Settle(std::vector<PixelRect> areas) const;
 };

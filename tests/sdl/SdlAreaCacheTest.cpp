@@ -53,6 +53,8 @@ TEST_F(SdlAreaCacheTest, AnAreaDrawnAgainIsKeptAndGivesBackWhatWasDrawn) {
     // Drawn once: not worth a picture yet, since most areas of a cascade never come back.
     EXPECT_EQ(cache.Find(key), nullptr);
     EXPECT_FALSE(cache.Wanted(key));
+    // A pulse that beats on comes back for sure: kept at once.
+    EXPECT_TRUE(cache.Wanted(key, true));
     Fill(area, 200, 40, 10);
     Fill({20, 15, 5, 5}, 1, 2, 3);
     const std::vector<Uint32> drawn = Pixels(area);

@@ -273,4 +273,31 @@ TEST(SdlFrameChanges, PiecesThatComeOrGoAndChangedLabelsDirtyOnlyTheirOwnPlaces)
     EXPECT_TRUE((*order)[0].Overlaps({320, 320, 30, 30}));
 }
 
+// Told which commands were made again, the frame finds the same areas as by matching
+// every command, and refuses what that match would refuse.
+TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
+    const SdlFrame before = Pictures({{100, 100, 50, 50}, {140, 120, 50, 50}, {300, 600, 50, 50}, {0, 0, kW, 40}});
+    const std::vector<std::pair<const char*, std::function<void(SdlFrame&)>>> cases = {
+        {"two overlapping pieces pulse", [](SdlFrame& f) { f.commands[0].w = 56, f.commands[1].h = 58; }},
+        {"far apart", [](SdlFrame& f) { f.commands[0].x = 96, f.commands[2].angle = 10; }},
+        {"most of the screen", [](SdlFrame& f) { f.commands[3].h = kH * 0.9f; }},
+        {"the label", [](SdlFrame& f) { f.commands[4].text = "Score 30"; }},
+    };
+    for (const auto& [what, change] : cases) {
+        SdlFrame after = before;
+        change(after);
+        EXPECT_EQ(after.ChangedAt(before, {4, 2, 1, 0, 3, 0}), after.ChangedSince(before)) << what;
+    }
+    SdlFrame moved = before;
+    moved.commands[1].y = 400;
+    EXPECT_EQ(moved.ChangedAt(before, {1}), moved.ChangedSince(before));
+    EXPECT_EQ(moved.ChangedAt(before, {}), std::vector<PixelRect>{});  // nothing said to change
+    SdlFrame other = before;
+    other.commands[1].identity = 99;
+    EXPECT_FALSE(other.ChangedAt(before, {1})) << "another owner in its place";
+    SdlFrame fewer = before;
+    fewer.commands.pop_back();
+    EXPECT_FALSE(fewer.ChangedAt(before, {0})) << "a command fewer";
+}
+
 }  // namespace
