@@ -48,6 +48,9 @@ constexpr int kMaxStepsPerLoop = 4;
 // Rasters are remade when the screen height changes by more than this share.
 constexpr double kRerasteriseShare = 0.25;
 constexpr std::uint64_t kUiReportRefreshFrames = 30;
+
+// The UI report lists the board's cells by their tile sprite.
+bool IsCellTile(const DrawItem& item) { return item.sprite.rfind("tile_background", 0) == 0; }
 // While sounds are still being made, the loop looks for finished ones this often.
 constexpr std::uint64_t kSynthesisPollFrames = 6;
 
@@ -418,7 +421,7 @@ void SdlBackend::DrawPhase() {
             report = stale || !SameForReport(pendingFrame, reportedFrame) || engine->Scenes().ActiveName() != lastScene;
         } else {
             report = drawList.Moved() || std::any_of(drawList.Refreshed().begin(), drawList.Refreshed().end(), [&](std::size_t i) {
-                         return items[i].sprite.rfind("tile_background", 0) == 0;
+                         return IsCellTile(items[i]);
                      });
         }
         if (report) {
@@ -875,7 +878,7 @@ void SdlBackend::WriteUiReport(const std::vector<DrawItem>& items) {
         for (const DrawItem& item : items) {
             if (item.kind != DrawKind::Sprite) continue;
             const Vector3 s = camera->WorldToScreenPoint(item.worldPosition);
-            if (item.sprite.rfind("tile_background", 0) == 0) {
+            if (IsCellTile(item)) {
                 const float w = std::fabs(item.worldSize.x) * ppu, h = std::fabs(item.worldSize.y) * ppu;
                 cells.push_back({s.x - w * 0.5f, s.y - h * 0.5f, w, h});
             }
