@@ -52,6 +52,9 @@ public:
     static constexpr int kChannels = 32;
     // Every clip is mono: a mono device keeps one sample a frame, not two.
     static constexpr int kDeviceChannels = 1;
+    // Samples the device asks for at a time: 2048 at 44.1 kHz is 46 ms from a call to
+    // the ear, where 1024 (23 ms) woke the sound thread twice as often.
+    static constexpr int kDeviceSamples = 2048;
 
 private:
     struct Rendered {
