@@ -542,8 +542,6 @@ int SdlBackend::Run() {
     bool slept = false;
     while (!quit) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) HandleEvent(event);
-        if (quit) break;
         const double now = Now();
         if (now < next) {
             // Sleep until the next step that must run, waking at once for input; the
@@ -565,8 +563,15 @@ int SdlBackend::Run() {
                     stepSeconds += Now() - stepStart;
                 }
                 HandleEvent(event);
+                // The wait pumped the window's events: the rest are in SDL's queue.
+                while (!quit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                    HandleEvent(event);
             }
             if (!slept || got) continue;
+        } else {
+            // Steps are due without a wait, which would have pumped the events first.
+            while (SDL_PollEvent(&event)) HandleEvent(event);
+            if (quit) break;
         }
         const double stepStart = Now();
         statsSteps += static_cast<std::uint64_t>(RunDueSteps(next, period, slept));
