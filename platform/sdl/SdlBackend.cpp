@@ -17,6 +17,7 @@
 #include "platform/sdl/SdlAds.h"
 #include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlEventWait.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlText.h"
 
@@ -200,6 +201,7 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     art = std::make_unique<SdlArt>(renderer, options.artDir);
     if (keepsPicture) areaCache = std::make_unique<SdlAreaCache>(renderer, SDL_GetWindowPixelFormat(window));
     text = std::make_unique<SdlText>(renderer, options.fontPath);
+    events = std::make_unique<SdlEventWait>(window);
 
     // The settings store, in the folder given or the system's folder for the game.
     dataDir = options.dataDir;
@@ -550,11 +552,11 @@ int SdlBackend::Run() {
             slept = wake > next;
             bool got = false;
             if (wake == std::numeric_limits<double>::infinity()) {
-                got = SDL_WaitEvent(&event) != 0;
+                got = events->Next(event, -1);
             } else if (wake > now) {
                 // An hour at most: the milliseconds must fit an int.
                 const double seconds = std::min(wake - now, 3600.0);
-                got = SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(seconds * 1000)))) != 0;
+                got = events->Next(event, std::max(1, static_cast<int>(std::ceil(seconds * 1000))));
             }
             if (got) {
                 if (slept) {

@@ -17,6 +17,7 @@ class SdlArt;
 class SdlAreaCache;
 class SdlAudio;
 class SdlText;
+class SdlEventWait;
 class DesktopShare;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -115,6 +116,7 @@ private:
     // Set while a frame of a pose that beats on is drawn: its sizes and areas come back.
     bool beating = false;
     std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlEventWait> events;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
     std::unique_ptr<DesktopShare> share;
