@@ -80,6 +80,11 @@ void Toast::Update() {
         if (Engine::Get().FrameCount() < firstFrame) return;
         Begin();
     }
+    // Its drift and fade are for the eye; its life runs in LiveOut or a timed destroy.
+    if (!Engine::Get().Watched()) {
+        PauseUpdates();
+        return;
+    }
     const float t = std::clamp(speed * Time::DeltaTime(), 0.0f, 1.0f);
     Transform& transform = GetTransform();
     transform.localPosition = Vector3::Lerp(transform.localPosition, targetPositino, t);

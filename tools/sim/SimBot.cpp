@@ -103,6 +103,8 @@ SimBot::GameResult SimBot::Play(const SimSession::Options& options, int levelId)
     // A throwaway game's settings are never read again: the disk would only slow it down.
     SimSession::Options own = options;
     own.settingsInMemory = own.dataDir.empty();
+    // Only the results are reported: nobody sees the effects.
+    own.unwatched = true;
     SimSession session(own);
     GameResult result = PlayIn(session, levelId);
     result.seed = options.seed;
