@@ -139,11 +139,17 @@ void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
 }
 
 bool Canvas::TakesPointer(const GameObject& object) {
-    for (const auto& c : object.Components())
-        if (const Graphic* g = c->IsDestroyed() ? nullptr : ComponentCast<Graphic>(c.get()); g && g->Enabled() && g->raycastTarget)
-            return true;
-    if (const Button* b = object.GetComponent<Button>(); b && b->Enabled()) return true;
-    return false;
+    // One look at the components: an enabled raycast target, else the first button's state.
+    const Button* button = nullptr;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (const Graphic* g = ComponentCast<Graphic>(c.get())) {
+            if (g->Enabled() && g->raycastTarget) return true;
+        } else if (!button) {
+            button = ComponentCast<Button>(c.get());
+        }
+    }
+    return button && button->Enabled();
 }
 
 GameObject* Canvas::Raycast(Vector2 screen) {
