@@ -126,6 +126,7 @@ void BoardEffects::SpecialMade(GamePiece* special) {
 void BoardEffects::CascadeStep(int step) {
     if (!Heard()) return;
     if (Audio* audio = Sound()) audio->CascadeStep(step - 1);
+    if (!Engine::Get().Watched()) return;
     const std::string words = CallOut(step);
     if (words.empty() || !grid) return;
     // A new call-out takes the place of the one before.
