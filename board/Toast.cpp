@@ -48,7 +48,8 @@ Sequence Toast::LiveOut() {
     co_await Wait(kLifetime);
     co_await EndOfFrame();  // drawn in its last frame, as a popup destroyed at the frame's end is
     showing = false;
-    Object().SetActive(false);
+    // Unwatched, hiding it would only be undone by the next ShowAgain.
+    if (Engine::Get().Watched()) Object().SetActive(false);
     PauseUpdates();  // out of the update walk while it waits
 }
 
