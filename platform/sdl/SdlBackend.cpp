@@ -404,6 +404,7 @@ void SdlBackend::DrawPhase() {
     const std::vector<DrawItem>& items = drawList.Items();
     if (drawList.Whole() || !UpdatePendingFrame(items)) {
         pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight, &commandOfItem);
+        for (SdlDrawCommand& command : pendingFrame.commands) LayOutLabel(command);
         pendingMatchable = pendingFrame.MatchableByIdentity();
         changedSinceShown.clear();
         wholeSinceShown = true;
@@ -444,6 +445,7 @@ bool SdlBackend::UpdatePendingFrame(const std::vector<DrawItem>& items) {
         // One that starts or stops drawing shifts the commands after it.
         if (SdlFrame::CommandFor(items[i], camera, pixelHeight, c) != (at >= 0)) return false;
         if (at < 0) continue;
+        LayOutLabel(c);
         SdlDrawCommand& was = pendingFrame.commands[static_cast<std::size_t>(at)];
         if (c == was) continue;
         was = std::move(c);
@@ -743,7 +745,7 @@ void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
         SDL_RenderCopyExF(renderer, texture, &src, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlBackend::DrawLabel(const SdlDrawCommand& c) {
+bool SdlBackend::PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst) {
     const int column = static_cast<int>(c.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(c.alignment) / 3;     // upper, middle, lower
     const TextAlign align = column == 0 ? TextAlign::Left : column == 2 ? TextAlign::Right : TextAlign::Center;
@@ -763,7 +765,7 @@ void SdlBackend::DrawLabel(const SdlDrawCommand& c) {
         }
     }
     const SdlText::Rendered label = text->Get(c.text, pixels, c.bold, wrap, align);
-    if (!label.texture) return;
+    if (!label.texture) return false;
     const float w = static_cast<float>(label.width);
     const float h = static_cast<float>(label.height);
     float x = c.x + (c.w - w) * 0.5f;
@@ -772,13 +774,30 @@ void SdlBackend::DrawLabel(const SdlDrawCommand& c) {
     if (column == 2) x = c.x + c.w - w;
     if (row == 0) y = c.y;
     if (row == 2) y = c.y + c.h - h;
-    SDL_SetTextureColorMod(label.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(label.texture, Byte(c.color.a));
-    const SDL_FRect dst{x, y, w, h};
+    texture = label.texture;
+    dst = {x, y, w, h};
+    return true;
+}
+
+void SdlBackend::LayOutLabel(SdlDrawCommand& c) {
+    c.textBox = {};
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    if (c.kind != SdlDrawCommand::Kind::Label || !PlaceLabel(c, texture, dst)) return;
+    const int x0 = static_cast<int>(std::floor(dst.x)), y0 = static_cast<int>(std::floor(dst.y));
+    c.textBox = {x0, y0, static_cast<int>(std::ceil(dst.x + dst.w)) - x0, static_cast<int>(std::ceil(dst.y + dst.h)) - y0};
+}
+
+void SdlBackend::DrawLabel(const SdlDrawCommand& c) {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    if (!PlaceLabel(c, texture, dst)) return;
+    SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
     if (c.angle == 0)
-        SDL_RenderCopyF(renderer, label.texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     else
-        SDL_RenderCopyExF(renderer, label.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

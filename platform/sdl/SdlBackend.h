@@ -20,6 +20,8 @@ class SdlText;
 class DesktopShare;
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
 union SDL_Event;
 
 struct SdlOptions {
@@ -97,6 +99,10 @@ private:
     void Present(const std::vector<PixelRect>* areas);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
+    // Where a label's text goes and its texture; false when it draws nothing.
+    bool PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst);
+    // Gives a label command the box its text covers, so that only that box is drawn again.
+    void LayOutLabel(SdlDrawCommand& c);
     // `items`: the frame's draw list, as just collected.
     void WriteUiReport(const std::vector<DrawItem>& items);
     void SaveSettings(const char* why);

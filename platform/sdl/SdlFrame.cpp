@@ -170,7 +170,10 @@ PixelRect PixelRect::Intersection(const PixelRect& o) const {
 PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
     float x0 = std::min(c.x, c.x + c.w), x1 = std::max(c.x, c.x + c.w);
     float y0 = std::min(c.y, c.y + c.h), y1 = std::max(c.y, c.y + c.h);
-    if (c.kind == SdlDrawCommand::Kind::Label) {
+    if (c.kind == SdlDrawCommand::Kind::Label && !c.textBox.Empty()) {
+        x0 = static_cast<float>(c.textBox.x), x1 = static_cast<float>(c.textBox.x + c.textBox.w);
+        y0 = static_cast<float>(c.textBox.y), y1 = static_cast<float>(c.textBox.y + c.textBox.h);
+    } else if (c.kind == SdlDrawCommand::Kind::Label) {
         const float reach = std::max({std::fabs(c.w), std::fabs(c.h),
                                       static_cast<float>(c.textPixels) * static_cast<float>(c.text.size())});
         x0 -= reach, x1 += reach, y0 -= reach, y1 += reach;
