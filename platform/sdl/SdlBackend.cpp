@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlArt.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlUnderlay.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -128,6 +129,7 @@ SdlBackend::~SdlBackend() {
     share.reset();
     text.reset();
     areaCache.reset();
+    underlay.reset();
     art.reset();
     if (Settings::Current() == settings.get()) Settings::SetCurrent(previousSettings);
     settings.reset();
@@ -198,7 +200,10 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     rasterBaseHeight = pixelHeight;
 
     art = std::make_unique<SdlArt>(renderer, options.artDir);
-    if (keepsPicture) areaCache = std::make_unique<SdlAreaCache>(renderer, SDL_GetWindowPixelFormat(window));
+    if (keepsPicture) {
+        areaCache = std::make_unique<SdlAreaCache>(renderer, SDL_GetWindowPixelFormat(window));
+        underlay = std::make_unique<SdlUnderlay>(renderer, SDL_GetWindowPixelFormat(window));
+    }
     text = std::make_unique<SdlText>(renderer, options.fontPath);
 
     // The settings store, in the folder given or the system's folder for the game.
@@ -376,6 +381,7 @@ void SdlBackend::OnResize() {
     pixelHeight = h;
     Camera::SetScreenSize(w, h);
     if (areaCache) areaCache->Clear();
+    if (underlay) underlay->Clear();
     // Small changes reuse the rasters (a bigger draw remakes one anyway); big ones start
     // afresh so that shrinking frees memory and growing stays sharp.
     if (std::abs(h - rasterBaseHeight) > rasterBaseHeight * kRerasteriseShare) {
@@ -490,6 +496,7 @@ void SdlBackend::StepFrame() {
         // The last screen's pictures go once the new one has been drawn whole.
         art->DropUnused();
         if (areaCache) areaCache->Clear();
+        if (underlay) underlay->Clear();
         dropArtAfterDraw = true;
         forceRedraw = true;
         recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
@@ -633,7 +640,8 @@ int SdlBackend::Run() {
     return exitCode;
 }
 
-void SdlBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* areas) {
+void SdlBackend::Render(const SdlFrame& frame, std::vector<PixelRect>* areas) {
+    UpdateUnderlay(frame, areas);
     if (areas) {
         for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
     } else {
@@ -642,6 +650,23 @@ void SdlBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* are
     SDL_RenderSetClipRect(renderer, nullptr);
     // A frame that drew nothing used no label; the cache keeps them for the next one.
     if (!areas || !areas->empty()) text->EndFrame();
+}
+
+void SdlBackend::UpdateUnderlay(const SdlFrame& frame, std::vector<PixelRect>* areas) {
+    underlaid = 0;
+    if (!underlay) return;
+    underlaid = underlay->Shows(frame);
+    if (underlaid) return;
+    const std::size_t count = underlay->Steady(frame, shownFrame);
+    const PixelRect area = count ? SdlUnderlay::AreaOf(frame, count) : PixelRect{};
+    if (area.Empty()) return;
+    drewProvisionally = false;
+    DrawLayers(frame, area, 0, count, true);
+    // The window holds only the bottom layers there now: the area is drawn whole this frame.
+    if (areas) areas->push_back(area);
+    if (drewProvisionally) return;
+    underlay->Keep(frame, count, area);
+    underlaid = underlay->Picture() ? count : 0;
 }
 
 void SdlBackend::Present(const std::vector<PixelRect>* areas) {
@@ -672,12 +697,36 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
         }
     }
     drewProvisionally = false;
+    std::size_t first = 0;
+    const PixelRect under = underlaid ? area.Intersection(underlay->Area()) : PixelRect{};
+    if (!under.Empty()) {
+        // The bottom layers: copied where the underlay has them, drawn around it.
+        for (const PixelRect& part : area.Minus(under)) DrawLayers(frame, part, 0, underlaid, true);
+        const PixelRect& u = underlay->Area();
+        const SDL_Rect src{under.x - u.x, under.y - u.y, under.w, under.h};
+        const SDL_Rect dst{under.x, under.y, under.w, under.h};
+        SDL_RenderSetClipRect(renderer, &dst);
+        SDL_RenderCopy(renderer, underlay->Picture(), &src, &dst);
+        first = underlaid;
+    }
+    DrawLayers(frame, area, first, frame.commands.size(), first == 0);
+    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        areaCache->Keep(std::move(key));
+    }
+}
+
+void SdlBackend::DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill) {
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &whole);
-    // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
-    SDL_RenderFillRect(renderer, &whole);
-    for (const SdlDrawCommand& c : frame.commands) {
+    if (fill) {
+        // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
+        SDL_RenderFillRect(renderer, &whole);
+    }
+    for (std::size_t i = from; i < to && i < frame.commands.size(); ++i) {
+        const SdlDrawCommand& c = frame.commands[i];
         if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
         const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
         if (clip.Empty()) continue;
@@ -687,10 +736,6 @@ void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
             DrawPicture(c);
         else
             DrawLabel(c);
-    }
-    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        areaCache->Keep(std::move(key));
     }
 }
 

@@ -20,6 +20,8 @@ struct PixelRect {
     bool Overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
     PixelRect Union(const PixelRect& o) const;
     PixelRect Intersection(const PixelRect& o) const;
+    // What of this rectangle lies outside `o`, as at most four rectangles.
+    std::vector<PixelRect> Minus(const PixelRect& o) const;
     bool operator==(const PixelRect&) const = default;
 };
 
