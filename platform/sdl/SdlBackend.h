@@ -14,15 +14,12 @@ class Engine;
 class Settings;
 class SdlAds;
 class SdlArt;
-class SdlAreaCache;
-class SdlUnderlay;
+class SdlPainter;
 class SdlAudio;
 class SdlText;
 class DesktopShare;
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_FRect;
 union SDL_Event;
 
 struct SdlOptions {
@@ -93,24 +90,7 @@ private:
     bool PendingDiffers();
     // The pending frame becomes the shown one.
     void ShowPendingFrame();
-    // Draws the whole frame, or only the given areas over the frame shown before (to
-    // which it may add one, when it keeps the frame's bottom layers).
-    void Render(const SdlFrame& frame, std::vector<PixelRect>* areas);
-    // Finds how many bottom layers of the frame the underlay shows, keeping them anew
-    // once they have stayed put for a while.
-    void UpdateUnderlay(const SdlFrame& frame, std::vector<PixelRect>* areas);
-    // `remember`: the area may be copied from, or kept in, the area cache.
-    void DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember);
-    // Draws commands [from, to) that reach into `area`, over the background colour first
-    // when `fill`.
-    void DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill);
     void Present(const std::vector<PixelRect>* areas);
-    void DrawPicture(const SdlDrawCommand& c);
-    void DrawLabel(const SdlDrawCommand& c);
-    // Where a label's text goes and its texture; false when it draws nothing.
-    bool PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst);
-    // Gives a label command the box its text covers, so that only that box is drawn again.
-    void LayOutLabel(SdlDrawCommand& c);
     // `items`: the frame's draw list, as just collected.
     void WriteUiReport(const std::vector<DrawItem>& items);
     void SaveSettings(const char* why);
@@ -121,17 +101,10 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlArt> art;
-    std::unique_ptr<SdlAreaCache> areaCache;
-    std::unique_ptr<SdlUnderlay> underlay;
-    // The frame's leading commands that the underlay shows while it is drawn.
-    std::size_t underlaid = 0;
-    // Set while an area is drawn when a picture came from a raster that is about to be
-    // replaced (scaled rather than of its exact size, or without its tint in it yet):
-    // such an area would look a little different once its raster is final.
-    bool drewProvisionally = false;
     // Set while a frame of a pose that beats on is drawn: its sizes and areas come back.
     bool beating = false;
     std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlPainter> painter;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
     std::unique_ptr<DesktopShare> share;

@@ -1,0 +1,223 @@
+#include "platform/sdl/SdlPainter.h"
+
+#include "platform/sdl/SdlAreaCache.h"
+#include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlUnderlay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, std::uint32_t format, bool keepsPicture)
+    : renderer(renderer_), art(art_), text(text_) {
+    if (!keepsPicture) return;
+    areaCache = std::make_unique<SdlAreaCache>(renderer, format);
+    underlay = std::make_unique<SdlUnderlay>(renderer, format);
+}
+
+SdlPainter::~SdlPainter() = default;
+
+void SdlPainter::Forget() {
+    if (areaCache) areaCache->Clear();
+    if (underlay) underlay->Clear();
+}
+
+void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
+    UpdateUnderlay(frame, shown, areas);
+    if (areas) {
+        for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
+    } else {
+        DrawArea(frame, {0, 0, frame.width, frame.height}, false);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // A frame that drew nothing used no label; the cache keeps them for the next one.
+    if (!areas || !areas->empty()) text.EndFrame();
+}
+
+void SdlPainter::UpdateUnderlay(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
+    underlaid = 0;
+    if (!underlay) return;
+    underlaid = underlay->Shows(frame);
+    if (underlaid) return;
+    const std::size_t count = underlay->Steady(frame, shown);
+    const PixelRect area = count ? SdlUnderlay::AreaOf(frame, count) : PixelRect{};
+    if (area.Empty()) return;
+    drewProvisionally = false;
+    DrawLayers(frame, area, 0, count, true);
+    // The window holds only the bottom layers there now: the area is drawn whole this frame.
+    if (areas) areas->push_back(area);
+    if (drewProvisionally) return;
+    underlay->Keep(frame, count, area);
+    underlaid = underlay->Picture() ? count : 0;
+}
+
+void SdlPainter::DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember) {
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SdlAreaCache::Key key;
+    if (remember) {
+        key.area = area;
+        for (const SdlDrawCommand& c : frame.commands)
+            if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
+        if (SDL_Texture* picture = areaCache->Find(key)) {
+            SDL_RenderSetClipRect(renderer, &whole);
+            SDL_RenderCopy(renderer, picture, nullptr, &whole);
+            return;
+        }
+    }
+    drewProvisionally = false;
+    std::size_t first = 0;
+    const PixelRect under = underlaid ? area.Intersection(underlay->Area()) : PixelRect{};
+    if (!under.Empty()) {
+        // The bottom layers: copied where the underlay has them, drawn around it.
+        for (const PixelRect& part : area.Minus(under)) DrawLayers(frame, part, 0, underlaid, true);
+        const PixelRect& u = underlay->Area();
+        const SDL_Rect src{under.x - u.x, under.y - u.y, under.w, under.h};
+        const SDL_Rect dst{under.x, under.y, under.w, under.h};
+        SDL_RenderSetClipRect(renderer, &dst);
+        SDL_RenderCopy(renderer, underlay->Picture(), &src, &dst);
+        first = underlaid;
+    }
+    DrawLayers(frame, area, first, frame.commands.size(), first == 0);
+    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        areaCache->Keep(std::move(key));
+    }
+}
+
+void SdlPainter::DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill) {
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer, &whole);
+    if (fill) {
+        // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
+        SDL_RenderFillRect(renderer, &whole);
+    }
+    for (std::size_t i = from; i < to && i < frame.commands.size(); ++i) {
+        const SdlDrawCommand& c = frame.commands[i];
+        if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
+        const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
+        if (clip.Empty()) continue;
+        const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer, &sdlClip);
+        if (c.kind == SdlDrawCommand::Kind::Picture)
+            DrawPicture(c);
+        else
+            DrawLabel(c);
+    }
+}
+
+void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
+    SDL_FRect dst{c.x, c.y, c.w, c.h};
+    if (c.sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+        dst.w *= c.fill;
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    float naturalW = 0, naturalH = 0;
+    if (c.preserveAspect && art.NaturalSize(c.sprite, naturalW, naturalH)) {
+        const float scale = std::min(c.w / naturalW, c.h / naturalH);
+        const float w = naturalW * scale;
+        const float h = naturalH * scale;
+        dst = {c.x + (c.w - w) * 0.5f, c.y + (c.h - h) * 0.5f, w, h};
+    }
+    // A raster of the drawn size in whole pixels is copied as it is: scaled copies cost
+    // several times more in software, and SDL scales the whole picture before clipping.
+    const int pw = static_cast<int>(std::lround(dst.w));
+    const int ph = static_cast<int>(std::lround(dst.h));
+    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    const std::uint32_t tint = static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
+                               static_cast<std::uint32_t>(b) << 8 | a;
+    SDL_Texture* texture =
+        pw > 0 && ph > 0 ? art.GetExact(c.sprite, pw, ph, c.grey, tint) : art.Get(c.sprite, c.w, c.h, c.grey);
+    if (!texture) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const bool unscaled = tw == pw && th == ph;
+    const bool tinted = art.Tinted(texture);
+    if (!unscaled || (tint != SdlArt::kNoTint && !tinted)) drewProvisionally = true;
+    if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
+    SDL_Rect src{0, 0, tw, th};
+    if (c.fill < 1) {
+        // A horizontal fill shows the left part of the picture.
+        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
+        dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
+    }
+    SDL_SetTextureColorMod(texture, tinted ? 255 : r, tinted ? 255 : g, tinted ? 255 : b);
+    SDL_SetTextureAlphaMod(texture, tinted ? 255 : a);
+    // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.
+    const bool solid = art.Opaque(texture) && (tinted || a == 255) && c.angle == 0;
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (c.angle == 0 && flip == 0)
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlPainter::PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst) {
+    const int column = static_cast<int>(c.alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(c.alignment) / 3;     // upper, middle, lower
+    const TextAlign align = column == 0 ? TextAlign::Left : column == 2 ? TextAlign::Right : TextAlign::Center;
+    // Too wide for its box: break it into lines if they fit the height, else shrink it.
+    int pixels = c.textPixels;
+    int wrap = 0;
+    int naturalW = 0, naturalH = 0;
+    const int boxW = static_cast<int>(std::floor(c.w));
+    if (c.wrap && boxW > 0 && text.Measure(c.text, pixels, c.bold, naturalW, naturalH) && naturalW > boxW) {
+        const int lines = (naturalW + boxW - 1) / boxW;
+        const bool breaks = c.text.find('\n') != std::string::npos;
+        const bool spaces = c.text.find(' ') != std::string::npos;
+        if (breaks || (spaces && static_cast<float>(lines * naturalH) <= c.h * 1.05f)) {
+            wrap = boxW;
+        } else {
+            pixels = std::max(1, pixels * boxW / naturalW);
+        }
+    }
+    const SdlText::Rendered label = text.Get(c.text, pixels, c.bold, wrap, align);
+    if (!label.texture) return false;
+    const float w = static_cast<float>(label.width);
+    const float h = static_cast<float>(label.height);
+    float x = c.x + (c.w - w) * 0.5f;
+    float y = c.y + (c.h - h) * 0.5f;
+    if (column == 0) x = c.x;
+    if (column == 2) x = c.x + c.w - w;
+    if (row == 0) y = c.y;
+    if (row == 2) y = c.y + c.h - h;
+    texture = label.texture;
+    dst = {x, y, w, h};
+    return true;
+}
+
+void SdlPainter::LayOutLabel(SdlDrawCommand& c) {
+    c.textBox = {};
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    if (c.kind != SdlDrawCommand::Kind::Label || !PlaceLabel(c, texture, dst)) return;
+    const int x0 = static_cast<int>(std::floor(dst.x)), y0 = static_cast<int>(std::floor(dst.y));
+    c.textBox = {x0, y0, static_cast<int>(std::ceil(dst.x + dst.w)) - x0, static_cast<int>(std::ceil(dst.y + dst.h)) - y0};
+}
+
+void SdlPainter::DrawLabel(const SdlDrawCommand& c) {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    if (!PlaceLabel(c, texture, dst)) return;
+    SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    if (c.angle == 0)
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+}
+

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/sdl/SdlFrame.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class SdlArt;
+class SdlAreaCache;
+class SdlText;
+class SdlUnderlay;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
+
+// Draws frames through an SDL renderer, from the art's rasters and the text's labels.
+// With a renderer that keeps its pixels between frames (SDL's own blitter) it can draw
+// only the areas that changed, copy an area that comes back as it was drawn before, and
+// copy the frame's steady bottom layers from one picture (SdlAreaCache, SdlUnderlay).
+class SdlPainter {
+public:
+    // `format`: the pixel format the renderer draws in; `keepsPicture`: its pixels stay
+    // between frames.
+    SdlPainter(SDL_Renderer* renderer, SdlArt& art, SdlText& text, std::uint32_t format, bool keepsPicture);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Draws the whole `frame`, or only `areas` over `shown`, the frame the renderer
+    // shows now. It may add an area, which must then be shown too.
+    void Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas);
+    // Gives a label command the box its text covers, so that only that box is drawn again.
+    void LayOutLabel(SdlDrawCommand& c);
+    // While set, the frames drawn are poses that beat on: their areas come back.
+    void SetBeating(bool value) { beating = value; }
+    // Lets go of kept areas and layers (a new screen, a new size).
+    void Forget();
+
+private:
+    // Finds how many bottom layers of the frame the underlay shows, keeping them anew
+    // once they have stayed put for a while.
+    void UpdateUnderlay(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas);
+    // `remember`: the area may be copied from, or kept in, the area cache.
+    void DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember);
+    // Draws commands [from, to) that reach into `area`, over the background colour first
+    // when `fill`.
+    void DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill);
+    void DrawPicture(const SdlDrawCommand& c);
+    void DrawLabel(const SdlDrawCommand& c);
+    // Where a label's text goes and its texture; false when it draws nothing.
+    bool PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst);
+
+    SDL_Renderer* renderer;
+    SdlArt& art;
+    SdlText& text;
+    std::unique_ptr<SdlAreaCache> areaCache;
+    std::unique_ptr<SdlUnderlay> underlay;
+    // The frame's leading commands that the underlay shows while it is drawn.
+    std::size_t underlaid = 0;
+    // Set while an area is drawn when a picture came from a raster that is about to be
+    // replaced (scaled rather than of its exact size, or without its tint in it yet):
+    // such an area would look a little different once its raster is final.
+    bool drewProvisionally = false;
+    bool beating = false;
+};
