@@ -197,7 +197,9 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
 
     art = std::make_unique<SdlArt>(renderer, options.artDir);
     text = std::make_unique<SdlText>(renderer, options.fontPath);
-    painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_GetWindowPixelFormat(window), keepsPicture);
+    std::function<SDL_Surface*()> target;
+    if (keepsPicture) target = [this] { return SDL_GetWindowSurface(window); };
+    painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_GetWindowPixelFormat(window), keepsPicture, target);
 
     // The settings store, in the folder given or the system's folder for the game.
     dataDir = options.dataDir;

@@ -3,6 +3,7 @@
 #include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlTintedCopy.h"
 #include "platform/sdl/SdlUnderlay.h"
 
 #include <SDL.h>
@@ -16,8 +17,10 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std:
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, std::uint32_t format, bool keepsPicture)
-    : renderer(renderer_), art(art_), text(text_) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, std::uint32_t format, bool keepsPicture,
+                       std::function<SDL_Surface*()> target_)
+    : renderer(renderer_), art(art_), text(text_), target(std::move(target_)) {
+    tintedCopies = target && SdlTintedCopy::MatchesSdl();
     if (!keepsPicture) return;
     areaCache = std::make_unique<SdlAreaCache>(renderer, format);
     underlay = std::make_unique<SdlUnderlay>(renderer, format);
@@ -160,10 +163,37 @@ void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
     const bool solid = art.Opaque(texture) && (tinted || a == 255) && c.angle == 0;
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool modulated = !tinted && (r & g & b & a) != 255;
+    if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
+        return;
     if (c.angle == 0 && flip == 0)
         SDL_RenderCopyF(renderer, texture, &src, &dst);
     else
         SDL_RenderCopyExF(renderer, texture, &src, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
+                             std::uint8_t b, std::uint8_t a) {
+    if (!tintedCopies) return false;
+    SDL_Surface* screen = target();
+    Uint32 format = 0;
+    int access = 0;
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    SDL_Rect clip{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    // What SDL was asked to draw before lands first.
+    SDL_RenderFlush(renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;
+    // SDL puts a picture at its place's whole pixels, cutting off the fraction.
+    SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(pixels), pitch, src.w, src.h, screen, static_cast<int>(x),
+                         static_cast<int>(y), clip, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 bool SdlPainter::PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst) {
@@ -213,8 +243,11 @@ void SdlPainter::DrawLabel(const SdlDrawCommand& c) {
     SDL_Texture* texture = nullptr;
     SDL_FRect dst{};
     if (!PlaceLabel(c, texture, dst)) return;
-    SDL_SetTextureColorMod(texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(c.color.a));
+    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (c.angle == 0 && (r & g & b & a) != 255 && BlendTinted(texture, whole, dst.x, dst.y, r, g, b, a)) return;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
     if (c.angle == 0)
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
     else

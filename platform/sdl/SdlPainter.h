@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,9 @@ class SdlArt;
 class SdlAreaCache;
 class SdlText;
 class SdlUnderlay;
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
 
@@ -22,8 +25,10 @@ struct SDL_FRect;
 class SdlPainter {
 public:
     // `format`: the pixel format the renderer draws in; `keepsPicture`: its pixels stay
-    // between frames.
-    SdlPainter(SDL_Renderer* renderer, SdlArt& art, SdlText& text, std::uint32_t format, bool keepsPicture);
+    // between frames. `target`, when given, is the surface a software renderer draws
+    // into, where tinted pictures may be blended directly (SdlTintedCopy).
+    SdlPainter(SDL_Renderer* renderer, SdlArt& art, SdlText& text, std::uint32_t format, bool keepsPicture,
+               std::function<SDL_Surface*()> target = {});
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
@@ -49,12 +54,17 @@ private:
     void DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
+    // Blends the texture's `src` at (x, y) with a tint itself; false when SDL must copy it.
+    bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
+                     std::uint8_t b, std::uint8_t a);
     // Where a label's text goes and its texture; false when it draws nothing.
     bool PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst);
 
     SDL_Renderer* renderer;
     SdlArt& art;
     SdlText& text;
+    std::function<SDL_Surface*()> target;
+    bool tintedCopies = false;
     std::unique_ptr<SdlAreaCache> areaCache;
     std::unique_ptr<SdlUnderlay> underlay;
     // The frame's leading commands that the underlay shows while it is drawn.

@@ -2,6 +2,7 @@
 
 #include "platform/sdl/SdlArt.h"
 #include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlTintedCopy.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,10 @@ struct Screen {
         renderer = SDL_CreateSoftwareRenderer(surface);
         art = std::make_unique<SdlArt>(renderer, TIDEWELL_ART_DIR);
         text = std::make_unique<SdlText>(renderer, kFont);
-        painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_PIXELFORMAT_RGB888, keepsPicture);
+        // Drawing in part, it blends tinted pictures itself; whole, SDL does it all.
+        std::function<SDL_Surface*()> target;
+        if (keepsPicture) target = [s = surface] { return s; };
+        painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_PIXELFORMAT_RGB888, keepsPicture, target);
     }
     ~Screen() {
         painter.reset();
@@ -110,10 +114,12 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
     const std::vector<Step> steps = {
         {"a piece falls a little", [](SdlFrame& f) { Find(f, 104).y += 7; }},
         {"the score changes", [](SdlFrame& f) { Find(f, 500).text = "1450"; }},
+        {"the score fades", [](SdlFrame& f) { Find(f, 500).color.a = 0.6f; }},
+        {"a piece at rest fades", [](SdlFrame& f) { Find(f, 106).color.a = 0.7f; }},
         {"a piece fades and grows", [](SdlFrame& f) { Find(f, 101).color.a = 0.5f; Find(f, 101).w = Find(f, 101).h = 50; }},
         {"a piece goes", [](SdlFrame& f) { f.commands.erase(f.commands.begin() + 12); }},
         {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_yellow_1", 10, 40, 44)); }},
-        {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
+        {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 150, 120, 80, 0.6f)); }},
         {"the burst goes", [](SdlFrame& f) { f.commands.pop_back(); }},
         {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
         {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
@@ -172,4 +178,9 @@ TEST_F(SdlPainterTest, ALaidOutLabelDirtiesOnlyTheBoxItsTextCovers) {
     ASSERT_TRUE(areas);
     ASSERT_EQ(areas->size(), 1u);
     EXPECT_EQ((*areas)[0], bounds) << "the shorter text lies within the longer one's box";
+}
+
+TEST_F(SdlPainterTest, TintedCopiesBlendExactlyAsSdlDoes) {
+    // The probe that lets the painter blend them itself passes with the SDL built against.
+    EXPECT_TRUE(SdlTintedCopy::MatchesSdl());
 }
