@@ -15,6 +15,18 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
 
+// What an area shows: the commands that reach into it, in order.
+SdlAreaCache::Key KeyOf(const SdlFrame& frame, const PixelRect& area) {
+    SdlAreaCache::Key key;
+    key.area = area;
+    for (const SdlDrawCommand& c : frame.commands)
+        if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
+    return key;
+}
+
+constexpr std::size_t kMaxUnsettled = 64;
+constexpr std::size_t kSettledRemembered = 64;
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, std::uint32_t format, bool keepsPicture,
@@ -31,10 +43,13 @@ SdlPainter::~SdlPainter() = default;
 void SdlPainter::Forget() {
     if (areaCache) areaCache->Clear();
     if (underlay) underlay->Clear();
+    unsettled.clear();
+    settled.clear();
 }
 
 void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
     UpdateUnderlay(frame, shown, areas);
+    if (areas && !unsettled.empty()) Settle(frame, *areas);
     if (areas) {
         for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
     } else {
@@ -43,6 +58,30 @@ void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vecto
     SDL_RenderSetClipRect(renderer, nullptr);
     // A frame that drew nothing used no label; the cache keeps them for the next one.
     if (!areas || !areas->empty()) text.EndFrame();
+}
+
+void SdlPainter::Settle(const SdlFrame& frame, std::vector<PixelRect>& areas) {
+    std::vector<SdlAreaCache::Key> waiting;
+    waiting.swap(unsettled);
+    for (const SdlAreaCache::Key& key : waiting) {
+        // Moved on since: its own draw noted it again if it needed to.
+        if (!(KeyOf(frame, key.area) == key)) continue;
+        if (settled.size() >= kSettledRemembered) settled.erase(settled.begin());
+        settled.push_back(SdlAreaCache::Hash(key));
+        // At rest: each picture's size is made exact when first asked, as for a pulse.
+        art.SetBeating(true);
+        DrawArea(frame, key.area, areaCache != nullptr);
+        art.SetBeating(beating);
+        areas.push_back(key.area);
+    }
+}
+
+void SdlPainter::NoteUnsettled(SdlAreaCache::Key key) {
+    const std::uint64_t hash = SdlAreaCache::Hash(key);
+    if (std::find(settled.begin(), settled.end(), hash) != settled.end()) return;
+    if (std::any_of(unsettled.begin(), unsettled.end(), [&](const SdlAreaCache::Key& k) { return k.area == key.area; })) return;
+    if (unsettled.size() >= kMaxUnsettled) unsettled.erase(unsettled.begin());
+    unsettled.push_back(std::move(key));
 }
 
 void SdlPainter::UpdateUnderlay(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
@@ -66,9 +105,7 @@ void SdlPainter::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
     const SDL_Rect whole{area.x, area.y, area.w, area.h};
     SdlAreaCache::Key key;
     if (remember) {
-        key.area = area;
-        for (const SdlDrawCommand& c : frame.commands)
-            if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
+        key = KeyOf(frame, area);
         if (SDL_Texture* picture = areaCache->Find(key)) {
             SDL_RenderSetClipRect(renderer, &whole);
             SDL_RenderCopy(renderer, picture, nullptr, &whole);
@@ -111,10 +148,15 @@ void SdlPainter::DrawLayers(const SdlFrame& frame, const PixelRect& area, std::s
         if (clip.Empty()) continue;
         const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
         SDL_RenderSetClipRect(renderer, &sdlClip);
-        if (c.kind == SdlDrawCommand::Kind::Picture)
-            DrawPicture(c);
-        else
+        if (c.kind == SdlDrawCommand::Kind::Label) {
             DrawLabel(c);
+            continue;
+        }
+        const bool earlier = drewProvisionally;
+        drewProvisionally = false;
+        DrawPicture(c);
+        if (drewProvisionally && areaCache) NoteUnsettled(KeyOf(frame, SdlFrame::Bounds(c).Intersection(clip)));
+        drewProvisionally = drewProvisionally || earlier;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlFrame.h"
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class SdlArt;
-class SdlAreaCache;
 class SdlText;
 class SdlUnderlay;
 struct SDL_Rect;
@@ -47,6 +47,11 @@ private:
     // Finds how many bottom layers of the frame the underlay shows, keeping them anew
     // once they have stayed put for a while.
     void UpdateUnderlay(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas);
+    // Draws again, with exact rasters, the areas drawn from provisional ones that still
+    // show the same: a picture at rest is otherwise not drawn again until something
+    // crosses it, and would keep its scaled look.
+    void Settle(const SdlFrame& frame, std::vector<PixelRect>& areas);
+    void NoteUnsettled(SdlAreaCache::Key key);
     // `remember`: the area may be copied from, or kept in, the area cache.
     void DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember);
     // Draws commands [from, to) that reach into `area`, over the background colour first
@@ -74,4 +79,8 @@ private:
     // such an area would look a little different once its raster is final.
     bool drewProvisionally = false;
     bool beating = false;
+    std::vector<SdlAreaCache::Key> unsettled;
+    // Hashes of areas settled lately: one that still draws provisionally (a tint that
+    // never goes into its raster) is not drawn again and again.
+    std::vector<std::uint64_t> settled;
 };

@@ -115,18 +115,19 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         {"a piece falls a little", [](SdlFrame& f) { Find(f, 104).y += 7; }},
         {"the score changes", [](SdlFrame& f) { Find(f, 500).text = "1450"; }},
         {"the score fades", [](SdlFrame& f) { Find(f, 500).color.a = 0.6f; }},
-        {"a piece at rest fades", [](SdlFrame& f) { Find(f, 106).color.a = 0.7f; }},
-        {"a piece fades and grows", [](SdlFrame& f) { Find(f, 101).color.a = 0.5f; Find(f, 101).w = Find(f, 101).h = 50; }},
+        {"pieces fade, each to its own alpha", [](SdlFrame& f) {
+             Find(f, 106).color.a = 0.7f;
+             Find(f, 108).color.a = 0.5f;
+             Find(f, 102).color.a = 0.3f;
+         }},
+        {"a piece grows", [](SdlFrame& f) { Find(f, 101).w = Find(f, 101).h = 50; }},
         {"a piece goes", [](SdlFrame& f) { f.commands.erase(f.commands.begin() + 12); }},
-        {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_yellow_1", 10, 40, 44)); }},
-        {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 150, 120, 80, 0.6f)); }},
+        {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
         {"the burst goes", [](SdlFrame& f) { f.commands.pop_back(); }},
+        {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_blue_1", 10, 40, 44)); }},
         {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
         {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
     };
-    // SDL samples a scaled picture cut by an area's edge a pixel off from the same picture
-    // drawn whole, so the steps keep scaled ones (the grown piece, the burst) inside the
-    // areas they are drawn in.
     // Every picture at its exact size first, as a board at rest has them.
     SdlFrame shown = partial.LaidOut(Board());
     for (int i = 0; i < 12; ++i) {
@@ -150,7 +151,12 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         std::optional<std::vector<PixelRect>> areas = next.ChangedSince(shown);
         ASSERT_TRUE(areas) << step.what << ": a small change is drawn in part";
         partial.painter->Render(next, shown, &*areas);
-        whole.painter->Render(whole.LaidOut(next), shown, nullptr);
+        // A frame at rest after it, in which pictures first drawn from scaled rasters get
+        // their exact ones, as the whole painter's do after a few frames.
+        std::optional<std::vector<PixelRect>> rest = next.ChangedSince(next);
+        partial.painter->Render(next, next, &*rest);
+        const SdlFrame laidOut = whole.LaidOut(next);
+        for (int i = 0; i < 12; ++i) whole.painter->Render(laidOut, shown, nullptr);
         EXPECT_EQ(partial.Pixels(), whole.Pixels()) << step.what;
         shown = next;
     }
@@ -183,4 +189,31 @@ TEST_F(SdlPainterTest, ALaidOutLabelDirtiesOnlyTheBoxItsTextCovers) {
 TEST_F(SdlPainterTest, TintedCopiesBlendExactlyAsSdlDoes) {
     // The probe that lets the painter blend them itself passes with the SDL built against.
     EXPECT_TRUE(SdlTintedCopy::MatchesSdl());
+}
+
+TEST_F(SdlPainterTest, APictureDrawnFromAScaledRasterIsDrawnAgainExactlyOnceItRests) {
+    Screen partial(true), settledWhole(false);
+    SdlFrame shown = Board();
+    for (int i = 0; i < 12; ++i) partial.painter->Render(shown, shown, nullptr);
+    // A piece grows to a size of its own: drawn from the scaled raster for now.
+    SdlFrame grown = shown;
+    Find(grown, 101).w = Find(grown, 101).h = 50;
+    std::optional<std::vector<PixelRect>> areas = grown.ChangedSince(shown);
+    ASSERT_TRUE(areas);
+    partial.painter->Render(grown, shown, &*areas);
+    const std::vector<Uint32> provisional = partial.Pixels();
+    // The next frame, with the piece at rest: its place is drawn again, and then shows
+    // what a painter that has long had the exact raster draws.
+    areas = grown.ChangedSince(grown);
+    ASSERT_TRUE(areas);
+    partial.painter->Render(grown, grown, &*areas);
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_EQ((*areas)[0], SdlFrame::Bounds(Find(grown, 101)));
+    for (int i = 0; i < 12; ++i) settledWhole.painter->Render(grown, grown, nullptr);
+    EXPECT_NE(partial.Pixels(), provisional);
+    EXPECT_EQ(partial.Pixels(), settledWhole.Pixels());
+    // Once is enough.
+    areas = grown.ChangedSince(grown);
+    partial.painter->Render(grown, grown, &*areas);
+    EXPECT_TRUE(areas->empty());
 }
