@@ -24,6 +24,26 @@ SdlAreaCache::Key KeyOf(const SdlFrame& frame, const PixelRect& area) {
     return key;
 }
 
+// Where SDL puts a w x h picture turned by `angle` about (cx, cy), relative to its
+// unturned place: the floor of its turned corner pixels' centres, in SDL's double
+// precision (the cosine of a quarter turn is not quite zero and can tip a whole value).
+void TurnedCorner(int w, int h, double cx, double cy, double angle, int& left, int& top) {
+    const double radians = angle * (M_PI / 180.0);
+    const double sine = std::sin(radians), cosine = std::cos(radians);
+    double minX = 0, minY = 0;
+    bool first = true;
+    for (const double px : {0.5, w - 0.5})
+        for (const double py : {0.5, h - 0.5}) {
+            const double dx = px - cx, dy = py - cy;
+            const double tx = dx * cosine - dy * sine + cx, ty = dx * sine + dy * cosine + cy;
+            minX = first ? tx : std::min(minX, tx);
+            minY = first ? ty : std::min(minY, ty);
+            first = false;
+        }
+    left = static_cast<int>(std::floor(minX));
+    top = static_cast<int>(std::floor(minY));
+}
+
 constexpr std::size_t kMaxUnsettled = 64;
 constexpr std::size_t kSettledRemembered = 64;
 
@@ -45,9 +65,14 @@ void SdlPainter::Forget() {
     if (underlay) underlay->Clear();
     unsettled.clear();
     settled.clear();
+    stretched.reset();
+    turned.reset();
+    stretchedFrom = nullptr;
 }
 
 void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
+    // Art may have replaced rasters since the last frame.
+    stretchedFrom = nullptr;
     UpdateUnderlay(frame, shown, areas);
     if (areas && !unsettled.empty()) Settle(frame, *areas);
     if (areas) {
@@ -208,6 +233,9 @@ void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
     const bool modulated = !tinted && (r & g & b & a) != 255;
     if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
         return;
+    const bool quarterTurn = (c.angle == 90 || c.angle == 270) && flip == 0 && c.fill >= 1;
+    if (quarterTurn && tinted && BlendTurned(texture, dst, c.angle, 255, 255, 255, 255)) return;
+    if (quarterTurn && !tinted && BlendTurned(texture, dst, c.angle, r, g, b, a)) return;
     if (c.angle == 0 && flip == 0)
         SDL_RenderCopyF(renderer, texture, &src, &dst);
     else
@@ -235,6 +263,85 @@ bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x,
     SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(pixels), pitch, src.w, src.h, screen, static_cast<int>(x),
                          static_cast<int>(y), clip, r, g, b, a);
     SDL_UnlockTexture(texture);
+    return true;
+}
+
+void SdlPainter::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+SDL_Surface* SdlPainter::Stretched(SDL_Texture* texture, SDL_Surface* picture, int w, int h) {
+    if (picture->w == w && picture->h == h) return picture;
+    if (stretchedFrom == texture && stretched && stretched->w == w && stretched->h == h) return stretched.get();
+    stretchedFrom = nullptr;
+    if (!stretched || stretched->w != w || stretched->h != h)
+        stretched.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!stretched || SDL_SoftStretchLinear(picture, nullptr, stretched.get(), nullptr) != 0) return nullptr;
+    stretchedFrom = texture;
+    return stretched.get();
+}
+
+bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle, std::uint8_t r, std::uint8_t g,
+                             std::uint8_t b, std::uint8_t a) {
+    SDL_Surface* screen = target ? target() : nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &scaleMode) != 0 ||
+        scaleMode != SDL_ScaleModeLinear)
+        return false;
+    // SDL stretches the picture to its place's whole pixels, then turns it about the
+    // place's own (fractional) centre and puts it at the floor of its turned pixel centres.
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return false;
+    const bool clockwise = angle == 90;
+    int left = 0, top = 0;
+    TurnedCorner(w, h, dst.w / 2.0, dst.h / 2.0, angle, left, top);
+    left += x;
+    top += y;
+    SDL_Rect clip{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    const SDL_Rect place{left, top, h, w};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&place, &clip, &shown)) return true;
+    SDL_RenderFlush(renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* scaled = picture ? Stretched(texture, picture, w, h) : nullptr;
+    if (!turned || turned->w < shown.w || turned->h < shown.h)
+        turned.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(shown.w, turned ? turned->w : 0),
+                                                    std::max(shown.h, turned ? turned->h : 0), 32, SDL_PIXELFORMAT_ARGB8888));
+    const bool ok = scaled && turned;
+    if (ok) {
+        // Screen (u, v) inside the turned place comes from the stretched picture's
+        // (v, h - 1 - u) turning clockwise, (w - 1 - v, u) the other way.
+        const int from = scaled->pitch / 4, to = turned->pitch / 4;
+        const auto* in = static_cast<const std::uint32_t*>(scaled->pixels);
+        auto* out = static_cast<std::uint32_t*>(turned->pixels);
+        for (int row = 0; row < shown.h; ++row) {
+            const int v = shown.y - top + row;
+            for (int col = 0; col < shown.w; ++col) {
+                const int u = shown.x - left + col;
+                out[row * to + col] = clockwise ? in[(h - 1 - u) * from + v] : in[u * from + (w - 1 - v)];
+            }
+        }
+    }
+    if (picture) SDL_FreeSurface(picture);
+    SDL_UnlockTexture(texture);
+    if (!ok) return false;
+    if (tintedCopies && (r & g & b & a) != 255) {
+        SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(turned->pixels), turned->pitch, shown.w, shown.h, screen,
+                             shown.x, shown.y, shown, r, g, b, a);
+    } else {
+        SDL_Rect part{0, 0, shown.w, shown.h};
+        SDL_SetSurfaceBlendMode(turned.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(turned.get(), r, g, b);
+        SDL_SetSurfaceAlphaMod(turned.get(), a);
+        SDL_BlitSurface(turned.get(), &part, screen, &shown);
+    }
     return true;
 }
 

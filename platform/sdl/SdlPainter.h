@@ -62,6 +62,13 @@ private:
     // Blends the texture's `src` at (x, y) with a tint itself; false when SDL must copy it.
     bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
                      std::uint8_t b, std::uint8_t a);
+    // Draws the texture's whole picture stretched to `dst` and turned a quarter (90 or
+    // 270 degrees) as SDL's own turned copy does, but turning and blending only the part
+    // that shows; false when SDL must draw it.
+    bool BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle, std::uint8_t r, std::uint8_t g,
+                     std::uint8_t b, std::uint8_t a);
+    // The texture stretched to w x h pixels, kept while the same stretch is asked again.
+    SDL_Surface* Stretched(SDL_Texture* texture, SDL_Surface* picture, int w, int h);
     // Where a label's text goes and its texture; false when it draws nothing.
     bool PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst);
 
@@ -83,4 +90,11 @@ private:
     // Hashes of areas settled lately: one that still draws provisionally (a tint that
     // never goes into its raster) is not drawn again and again.
     std::vector<std::uint64_t> settled;
+    // The last stretch made for a turned copy, and the part of it that shows, turned.
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const;
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> stretched;
+    std::unique_ptr<SDL_Surface, SurfaceFree> turned;
+    SDL_Texture* stretchedFrom = nullptr;
 };

@@ -217,3 +217,50 @@ TEST_F(SdlPainterTest, APictureDrawnFromAScaledRasterIsDrawnAgainExactlyOnceItRe
     partial.painter->Render(grown, grown, &*areas);
     EXPECT_TRUE(areas->empty());
 }
+
+TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPixel) {
+    // The game smooths scaled pictures; the turned copy is drawn by the painter only then.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    struct Case {
+        float x, y, w, h, angle;
+        Color color;
+        bool clipped;
+    };
+    const Color beam = Color::Rgb(150, 235, 255);
+    Color faded = beam;
+    faded.a = 0.6f;
+    Color faint = Color::Rgb(255, 255, 255);
+    faint.a = 0.25f;
+    const std::vector<Case> cases = {
+        {100, 20, 12, 180, 90, Color::Rgb(255, 255, 255), false},
+        {100.6f, 20.3f, 13.5f, 181.7f, 90, faded, false},
+        {60.25f, -30.5f, 40.5f, 300, 270, beam, false},
+        {120.5f, -130.2f, 19.8f, 500, 90, faded, false},
+        {-50.75f, -150.5f, 7.3f, 500, 270, faint, false},
+        {110, -80.4f, 33.3f, 420, 90, faded, true},
+        {30.9f, 60.1f, 25, 99, 270, Color::Rgb(255, 255, 255), true},
+    };
+    for (const Case& k : cases) {
+        Screen mine(true), sdls(false);
+        SdlFrame f;
+        f.width = kW;
+        f.height = kH;
+        f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+        SdlDrawCommand line = Picture(2, "effect_line", k.x, k.y, 0);
+        line.w = k.w, line.h = k.h, line.angle = k.angle, line.color = k.color;
+        if (k.clipped) line.clipped = true, line.clipX = 50, line.clipY = 100, line.clipW = 130, line.clipH = 41;
+        f.commands.push_back(line);
+        // Drawn first from the picture's scaled raster, then from one of its exact size.
+        for (int i = 0; i < 12; ++i) {
+            mine.painter->Render(f, f, nullptr);
+            sdls.painter->Render(f, f, nullptr);
+            if (i != 0 && i != 11) continue;
+            const std::vector<Uint32> got = mine.Pixels(), want = sdls.Pixels();
+            std::size_t differing = 0;
+            for (std::size_t p = 0; p < got.size(); ++p) differing += got[p] != want[p];
+            EXPECT_EQ(differing, 0u) << "pixels differ at " << k.x << "," << k.y << " " << k.w << "x" << k.h
+                                                    << " turned " << k.angle << (i ? ", exact" : ", scaled");
+        }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
