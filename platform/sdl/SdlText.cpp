@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,10 @@ constexpr std::uint64_t kKeepFrames = 120;
 constexpr int kMaxPixelSize = 512;
 
 bool Readable(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+std::size_t PixelBytes(int width, int height) {
+    return static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)) * 4;
+}
 
 }  // namespace
 
@@ -74,6 +80,7 @@ SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold
     const auto key = std::make_tuple(text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align));
     auto it = cache.find(key);
     if (it != cache.end()) {
+        if (it->second.lastUsed != frame) ++it->second.framesUsed;
         it->second.lastUsed = frame;
         return {it->second.texture, it->second.width, it->second.height};
     }
@@ -102,6 +109,7 @@ SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     entry.lastUsed = frame;
+    bytes += PixelBytes(entry.width, entry.height);
     cache.emplace(key, entry);
     return {entry.texture, entry.width, entry.height};
 }
@@ -125,12 +133,41 @@ bool SdlText::Measure(const std::string& text, int pixelSize, bool bold, int& wi
 void SdlText::EndFrame() {
     ++frame;
     for (auto it = cache.begin(); it != cache.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (frame - it->second.lastUsed > kKeepFrames) Forget(it);
+        it = next;
     }
     std::erase_if(measured, [&](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
+    if (bytes > Budget()) DropForRoom();
+}
+
+std::size_t SdlText::Budget() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return 0;
+    return PixelBytes(w, h);
+}
+
+void SdlText::DropForRoom() {
+    // What the frame just drawn showed stays. Of the rest, sizes a growing label passed
+    // through in a single frame go first (a call-out makes one per frame), then the
+    // labels drawn longest ago.
+    std::vector<Cache::iterator> older;
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.lastUsed + 1 < frame) older.push_back(it);
+    std::sort(older.begin(), older.end(), [](Cache::iterator a, Cache::iterator b) {
+        const bool onceA = a->second.framesUsed == 1, onceB = b->second.framesUsed == 1;
+        if (onceA != onceB) return onceA;
+        return a->second.lastUsed < b->second.lastUsed;
+    });
+    const std::size_t budget = Budget();
+    for (Cache::iterator it : older) {
+        if (bytes <= budget) break;
+        Forget(it);
+    }
+}
+
+void SdlText::Forget(Cache::iterator it) {
+    bytes -= PixelBytes(it->second.width, it->second.height);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    cache.erase(it);
 }
