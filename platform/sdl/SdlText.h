@@ -13,8 +13,8 @@ enum class TextAlign { Left, Center, Right };
 
 // Labels drawn through SDL_ttf: white text textures (coloured when drawn), cached by
 // text, pixel size, weight and wrap width, and dropped when a few frames pass unused.
-// A label that grows makes a texture per size; the cache holds at most a window's worth
-// of pixels beyond what the last frame drew, so such sizes do not pile up.
+// A label that grows (a call-out) makes a texture per size, one a frame: once the cache
+// holds more than a window's worth of pixels, what the last frame did not draw goes.
 class SdlText {
 public:
     // `fontPath` is the regular face; the bold face is looked for beside it.
@@ -35,8 +35,8 @@ public:
     // The size of the text on one line; false when it cannot be measured. Remembered like
     // the textures: a label is measured every time it is drawn.
     bool Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height);
-    // Call once a drawn frame: forgets textures unused for a while, and the ones drawn
-    // longest ago while the cache holds more than a window's worth of pixels.
+    // Call once a drawn frame: forgets textures unused for a while, and more while the
+    // cache holds more than a window's worth of pixels.
     void EndFrame();
     std::size_t CachedCount() const { return cache.size(); }
     std::size_t CachedBytes() const { return bytes; }
