@@ -138,30 +138,30 @@ void SdlText::EndFrame() {
         it = next;
     }
     std::erase_if(measured, [&](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
-    if (bytes > Budget()) DropForRoom();
+    if (bytes > WindowBytes() / 2) DropForRoom();
 }
 
-std::size_t SdlText::Budget() const {
+std::size_t SdlText::WindowBytes() const {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return 0;
     return PixelBytes(w, h);
 }
 
 void SdlText::DropForRoom() {
-    // What the frame just drawn showed stays. Of the rest, sizes a growing label passed
-    // through in a single frame go first (a call-out makes one per frame), then the
-    // labels drawn longest ago.
+    // What the frame just drawn showed stays. Sizes a label passed through in a single
+    // frame (a call-out grows by one a frame) go beyond half a window's worth of pixels;
+    // labels drawn on several frames, the ones drawn longest ago first, beyond a window's.
     std::vector<Cache::iterator> older;
     for (auto it = cache.begin(); it != cache.end(); ++it)
         if (it->second.lastUsed + 1 < frame) older.push_back(it);
-    std::sort(older.begin(), older.end(), [](Cache::iterator a, Cache::iterator b) {
-        const bool onceA = a->second.framesUsed == 1, onceB = b->second.framesUsed == 1;
-        if (onceA != onceB) return onceA;
+    const auto once = [](Cache::iterator it) { return it->second.framesUsed == 1; };
+    std::sort(older.begin(), older.end(), [&](Cache::iterator a, Cache::iterator b) {
+        if (once(a) != once(b)) return once(a);
         return a->second.lastUsed < b->second.lastUsed;
     });
-    const std::size_t budget = Budget();
+    const std::size_t window = WindowBytes();
     for (Cache::iterator it : older) {
-        if (bytes <= budget) break;
+        if (bytes <= window / 2 || (!once(it) && bytes <= window)) break;
         Forget(it);
     }
 }

@@ -14,7 +14,7 @@ enum class TextAlign { Left, Center, Right };
 // Labels drawn through SDL_ttf: white text textures (coloured when drawn), cached by
 // text, pixel size, weight and wrap width, and dropped when a few frames pass unused.
 // A label that grows (a call-out) makes a texture per size, one a frame: once the cache
-// holds more than a window's worth of pixels, what the last frame did not draw goes.
+// holds more than half a window's worth of pixels, such sizes go when passed.
 class SdlText {
 public:
     // `fontPath` is the regular face; the bold face is looked for beside it.
@@ -36,7 +36,7 @@ public:
     // the textures: a label is measured every time it is drawn.
     bool Measure(const std::string& text, int pixelSize, bool bold, int& width, int& height);
     // Call once a drawn frame: forgets textures unused for a while, and more while the
-    // cache holds more than a window's worth of pixels.
+    // cache holds more than half a window's worth of pixels.
     void EndFrame();
     std::size_t CachedCount() const { return cache.size(); }
     std::size_t CachedBytes() const { return bytes; }
@@ -46,7 +46,7 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
-    std::size_t Budget() const;
+    std::size_t WindowBytes() const;
     void DropForRoom();
 
     struct Entry {

@@ -16,8 +16,8 @@ std::string FontPath() {
     return env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-// Labels drawn into a software renderer over a 400 x 200 surface: the cache may hold
-// 400 x 200 x 4 bytes of textures besides what the last frame drew.
+// Labels drawn into a software renderer over a 400 x 200 surface: sizes passed through
+// may fill half of 400 x 200 x 4 bytes besides what the last frame drew.
 class SdlTextTest : public ::testing::Test {
 protected:
     static constexpr std::size_t kWindowBytes = 400 * 200 * 4;
@@ -52,13 +52,13 @@ protected:
     std::unique_ptr<SdlText> text;
 };
 
-TEST_F(SdlTextTest, SizesOfAGrowingLabelAreKeptWhileTheyFitTheWindow) {
+TEST_F(SdlTextTest, SizesOfAGrowingLabelAreKeptWhileTheyFitHalfTheWindow) {
     for (int pixels = 10; pixels <= 14; ++pixels) {
         ASSERT_NE(Draw("Great! x3", pixels), nullptr);
         text->EndFrame();
     }
     EXPECT_EQ(text->CachedCount(), 5u);
-    EXPECT_LT(text->CachedBytes(), kWindowBytes);
+    EXPECT_LT(text->CachedBytes(), kWindowBytes / 2);
 }
 
 TEST_F(SdlTextTest, ALabelGrowingFrameByFrameDoesNotPileUpItsSizes) {
@@ -76,9 +76,9 @@ TEST_F(SdlTextTest, ALabelGrowingFrameByFrameDoesNotPileUpItsSizes) {
         ASSERT_NE(grown, nullptr);
         text->EndFrame();
         most = std::max(most, text->CachedBytes());
-        EXPECT_LE(text->CachedBytes(), kWindowBytes + Bytes(grown)) << "at " << pixels << " pixels";
+        EXPECT_LE(text->CachedBytes(), kWindowBytes / 2 + Bytes(grown)) << "at " << pixels << " pixels";
     }
-    EXPECT_GT(most, kWindowBytes / 2);  // the budget was reached, not merely never needed
+    EXPECT_GT(most, kWindowBytes / 4);  // the limit was reached, not merely never needed
     EXPECT_EQ(Draw("Great! x3", 90), grown) << "what the last frame drew was let go";
     EXPECT_EQ(SDL_GetTextureUserData(Draw("Score", 20)), &marker) << "the label at rest was made again";
 }
