@@ -2,6 +2,7 @@
 
 #include "board/GamePiece.h"
 #include "board/ClearablePiece.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -64,7 +65,8 @@ void PiecePicture::Update() {
         Rest();
         return;
     }
-    Pose(age / length);
+    // Unwatched, only the rest at its end is kept: the pose between is for the eye.
+    if (Engine::Get().Watched()) Pose(age / length);
 }
 
 void PiecePicture::Pose(float f) {

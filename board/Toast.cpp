@@ -48,7 +48,8 @@ Sequence Toast::LiveOut() {
     co_await Wait(kLifetime);
     co_await EndOfFrame();  // drawn in its last frame, as a popup destroyed at the frame's end is
     showing = false;
-    Object().SetActive(false);
+    // Unwatched, hiding it would only be undone by the next ShowAgain.
+    if (Engine::Get().Watched()) Object().SetActive(false);
     PauseUpdates();  // out of the update walk while it waits
 }
 
@@ -79,6 +80,11 @@ void Toast::Update() {
     if (!begun) {
         if (Engine::Get().FrameCount() < firstFrame) return;
         Begin();
+    }
+    // Its drift and fade are for the eye; its life runs in LiveOut or a timed destroy.
+    if (!Engine::Get().Watched()) {
+        PauseUpdates();
+        return;
     }
     const float t = std::clamp(speed * Time::DeltaTime(), 0.0f, 1.0f);
     Transform& transform = GetTransform();

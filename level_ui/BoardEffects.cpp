@@ -49,6 +49,7 @@ void BoardEffects::Spawn(const Look& look, Vector3 at, float delay, Vector3 velo
 }
 
 void BoardEffects::Splash(Vector3 at, int drops, Color color, float speed) {
+    if (!Engine::Get().Watched()) return;
     for (int i = 0; i < drops; ++i) {
         const float angle = 2 * kPi * (static_cast<float>(i) + CosmeticRandom::Range(0, 0.6f)) / static_cast<float>(drops);
         const float v = speed * CosmeticRandom::Range(0.7f, 1.2f);
@@ -125,6 +126,7 @@ void BoardEffects::SpecialMade(GamePiece* special) {
 void BoardEffects::CascadeStep(int step) {
     if (!Heard()) return;
     if (Audio* audio = Sound()) audio->CascadeStep(step - 1);
+    if (!Engine::Get().Watched()) return;
     const std::string words = CallOut(step);
     if (words.empty() || !grid) return;
     // A new call-out takes the place of the one before.

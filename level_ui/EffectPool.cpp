@@ -20,6 +20,7 @@ EffectPool::Slot& EffectPool::Take() {
 
 void EffectPool::Show(const Sprite& sprite, Color color, int sortingOrder, Vector3 at, float rotation,
                       const Fade& fade) {
+    if (!Engine::Get().Watched()) return;
     Slot& slot = Take();
     SpriteRenderer* renderer = slot.renderer.Get();
     Transform& t = *slot.transform;

@@ -26,6 +26,7 @@ public:
     // The same motion FadeEffect gives one object.
     using Fade = FadeMotion;
 
+    // Nothing is shown to an unwatched engine.
     void Show(const Sprite& sprite, Color color, int sortingOrder, Vector3 at, float rotation, const Fade& fade);
     // Once a frame, in the owner's Update.
     void Step();

@@ -99,6 +99,7 @@ void SetUpClearing(ClearablePiece& clearable, const PieceClips& clips, bool with
 
 void AddPieceAnimator(GameObject& root, const PieceClips& clips) {
     auto* animator = root.AddComponent<Animator>();
+    animator->clips.reserve(3);  // every piece made: one allocation, not three
     animator->clips.push_back(clips.normal);  // first clip: the state it starts in
     if (clips.hint) animator->clips.push_back(clips.hint);
     animator->clips.push_back(clips.clear);

@@ -188,8 +188,12 @@ void Animator::SampleClip(const AnimationClip* clip) {
     if (!clip->loop && (stateTime >= clip->length || targetsHoldStill)) HoldPose();
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
+    // Only drawing reads an alpha: an unwatched engine's fades are left out.
+    const Engine* engine = Engine::TryGet();
+    const bool fades = !engine || engine->Watched();
     for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
         const AnimationTrack& track = clip->tracks[i];
+        if (!fades && track.property == AnimatedProperty::Alpha) continue;
         // Children are looked up by path once, not every frame.
         if (!targets[i]) targets[i] = track.path.empty() ? &Object() : Object().FindChild(track.path);
         GameObject* target = targets[i].Get();

@@ -18,8 +18,9 @@
 
 namespace {
 
-void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& parentNode, bool isRoot,
-              const std::function<void(const UiNode&)>& visit) {
+// `visit` answers whether the walk goes on below the element it was shown.
+template <class Visit>
+void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& parentNode, bool isRoot, Visit& visit) {
     if (!object.ActiveSelf()) return;
     // Every UI element is visited on every walk: its components are looked at once.
     RectTransform* rectTransform = nullptr;
@@ -42,14 +43,25 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
         node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
         node.interactable = node.interactable && group->interactable;
     }
-    visit(node);
-    UiNode childBase = node;
-    if (mask && mask->Enabled()) childBase.clip = Rect::Intersect(node.clip, node.rect);
+    if (!visit(node)) return;
+    // The children start from this element; only a mask changes what they inherit.
+    if (mask && mask->Enabled()) node.clip = Rect::Intersect(node.clip, node.rect);
     // By index, the size read each time: a visit that changed the list cannot run past it.
     const std::vector<Transform*>& children = object.GetTransform().Children();
-    for (std::size_t i = 0; i < children.size(); ++i) WalkNode(*children[i]->GetGameObject(), frame, childBase, false, visit);
+    for (std::size_t i = 0; i < children.size(); ++i) WalkNode(*children[i]->GetGameObject(), frame, node, false, visit);
 }
 
+template <class Visit>
+void WalkRoots(Visit& visit) {
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        const Vector2 size = canvas->Size();
+        const UiFrame rootFrame{{0, 0, size.x, size.y}, {1, 1}, {0, 0}};
+        UiNode base;
+        base.canvas = canvas;
+        base.clip = rootFrame.local;
+        WalkNode(canvas->Object(), rootFrame, base, true, visit);
+    }
+}
 
 }  // namespace
 
@@ -128,39 +140,51 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
-    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
-        const Vector2 size = canvas->Size();
-        const UiFrame rootFrame{{0, 0, size.x, size.y}, {1, 1}, {0, 0}};
-        UiNode base;
-        base.canvas = canvas;
-        base.clip = rootFrame.local;
-        WalkNode(canvas->Object(), rootFrame, base, true, visit);
-    }
+    auto everyElement = [&visit](const UiNode& node) {
+        visit(node);
+        return true;
+    };
+    WalkRoots(everyElement);
+}
+
+void Canvas::WalkPointerTargets(const std::function<void(const UiNode&)>& visit) {
+    // Below a group that lets the pointer through, nothing takes it.
+    auto targets = [&visit](const UiNode& node) {
+        if (!node.blocksRaycasts) return false;
+        if (TakesPointer(*node.object)) visit(node);
+        return true;
+    };
+    WalkRoots(targets);
 }
 
 bool Canvas::TakesPointer(const GameObject& object) {
-    for (const auto& c : object.Components())
-        if (const Graphic* g = c->IsDestroyed() ? nullptr : ComponentCast<Graphic>(c.get()); g && g->Enabled() && g->raycastTarget)
-            return true;
-    if (const Button* b = object.GetComponent<Button>(); b && b->Enabled()) return true;
-    return false;
+    // One look at the components: an enabled raycast target, else the first button's state.
+    const Button* button = nullptr;
+    for (const auto& c : object.Components()) {
+        if (c->IsDestroyed()) continue;
+        if (const Graphic* g = ComponentCast<Graphic>(c.get())) {
+            if (g->Enabled() && g->raycastTarget) return true;
+        } else if (!button) {
+            button = ComponentCast<Button>(c.get());
+        }
+    }
+    return button && button->Enabled();
 }
 
 GameObject* Canvas::Raycast(Vector2 screen) {
-    std::vector<UiNode> hits;
-    Walk([&](const UiNode& node) {
-        if (!node.blocksRaycasts || !TakesPointer(*node.object)) return;
+    // Later elements are drawn over earlier ones: the last hit wins.
+    GameObject* top = nullptr;
+    WalkPointerTargets([&](const UiNode& node) {
         const Vector2 p = node.canvas->ScreenToCanvas(screen);
-        if (node.rect.Contains(p) && node.clip.Contains(p)) hits.push_back(node);
+        if (node.rect.Contains(p) && node.clip.Contains(p)) top = node.object;
     });
-    return hits.empty() ? nullptr : hits.back().object;
+    return top;
 }
 
 std::vector<GameObject*> Canvas::Raycast(const std::vector<Vector2>& screens) {
     // Later elements are drawn over earlier ones: the last hit of each point wins.
     std::vector<GameObject*> top(screens.size(), nullptr);
-    Walk([&](const UiNode& node) {
-        if (!node.blocksRaycasts || !TakesPointer(*node.object)) return;
+    WalkPointerTargets([&](const UiNode& node) {
         for (std::size_t i = 0; i < screens.size(); ++i) {
             const Vector2 p = node.canvas->ScreenToCanvas(screens[i]);
             if (node.rect.Contains(p) && node.clip.Contains(p)) top[i] = node.object;

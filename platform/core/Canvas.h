@@ -64,6 +64,9 @@ public:
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
     // Every active UI element of every root canvas, in draw order (bottom first).
     static void Walk(const std::function<void(const UiNode&)>& visit);
+    // The elements of that walk that take the pointer (TakesPointer, not under a group
+    // that lets it through), in the same order.
+    static void WalkPointerTargets(const std::function<void(const UiNode&)>& visit);
     // The top-most element under the screen point that takes the pointer: an enabled
     // Graphic with raycastTarget, or an enabled Button, inside its clip and not under a
     // CanvasGroup that lets the pointer through. nullptr when the point hits no UI.

@@ -311,8 +311,9 @@ void Engine::ListToStart(Component* component) {
 void Engine::RunUpdates() {
     bool someHidden = false;
     // One that only counts time until it is due changes nothing drawn; once one update
-    // was due the frame has changed, and the others need not be asked.
-    bool changed = false;
+    // was due the frame has changed, and the others need not be asked. Nobody asks an
+    // unwatched engine what changed: any update counts.
+    bool changed = unwatched;
     bool posed = false;  // only posers were due so far
     // Components created by an Update wait for the next frame.
     updating = true;

@@ -130,6 +130,11 @@ public:
     // update walk and those that left it since. False when too many left to be listed.
     bool Posers(std::vector<const GameObject*>& out) const;
     void ClearPosers();
+    // Nothing will ever look at this engine's picture (a bot's games, which report only
+    // how play went): what is made for the eye alone, and that play never waits for,
+    // may skip its work. Game logic, game time and sounds never depend on it.
+    void SetUnwatched(bool value) { unwatched = value; }
+    bool Watched() const { return !unwatched; }
 
     SequenceScheduler& Sequences() { return sequences; }
     SceneManager& Scenes() { return scenes; }
@@ -227,6 +232,7 @@ private:
     std::vector<const GameObject*> leftPosers;
     bool tooManyLeftPosers = false;
     bool posesTracked = false;
+    bool unwatched = false;
     FramePhase phase = FramePhase::Idle;
     double gameTime = 0;
     double unscaledTime = 0;

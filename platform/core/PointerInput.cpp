@@ -274,10 +274,8 @@ GameObject* PointerInput::RaycastUi(Vector2 screen) {
     if (!processing) return Canvas::Raycast(screen);
     if (!uiHitsValid) {
         uiHits.clear();
-        Canvas::Walk([this](const UiNode& node) {
-            if (node.blocksRaycasts && Canvas::TakesPointer(*node.object))
-                uiHits.push_back({node.canvas, node.rect, node.clip, node.object});
-        });
+        Canvas::WalkPointerTargets(
+            [this](const UiNode& node) { uiHits.push_back({node.canvas, node.rect, node.clip, node.object}); });
         uiHitsValid = true;
     }
     // Hits of one canvas stand together: the point is converted once for each run of them.

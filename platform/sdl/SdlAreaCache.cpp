@@ -64,21 +64,27 @@ bool SdlAreaCache::Wanted(const Key& key, bool beating) const {
     return it == pictures.end() || !(it->second.key == key);
 }
 
-void SdlAreaCache::Keep(Key key) {
-    const PixelRect& a = key.area;
-    if (a.Empty()) return;
-    const std::size_t size = static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h) * 4;
-    if (size > kMaxBytes / 4) return;
+SDL_Texture* SdlAreaCache::Capture(SDL_Renderer* renderer, std::uint32_t format, const PixelRect& a) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
-    if (!texture) return;
+    if (!texture) return nullptr;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h));
     const SDL_Rect rect{a.x, a.y, a.w, a.h};
     if (SDL_RenderReadPixels(renderer, &rect, format, pixels.data(), a.w * 4) != 0 ||
         SDL_UpdateTexture(texture, nullptr, pixels.data(), a.w * 4) != 0) {
         SDL_DestroyTexture(texture);
-        return;
+        return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return texture;
+}
+
+void SdlAreaCache::Keep(Key key) {
+    const PixelRect& a = key.area;
+    if (a.Empty()) return;
+    const std::size_t size = static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h) * 4;
+    if (size > kMaxBytes / 4) return;
+    SDL_Texture* texture = Capture(renderer, format, a);
+    if (!texture) return;
     const std::uint64_t h = Hash(key);
     if (auto old = pictures.find(h); old != pictures.end()) Forget(old);
     MakeRoom(size);

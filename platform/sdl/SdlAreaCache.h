@@ -42,6 +42,8 @@ public:
     std::size_t Bytes() const { return bytes; }
 
     static std::uint64_t Hash(const Key& key);
+    // A copy of what the renderer shows in `area`, to be copied back as it is; nullptr on failure.
+    static SDL_Texture* Capture(SDL_Renderer* renderer, std::uint32_t format, const PixelRect& area);
 
 private:
     struct Picture {

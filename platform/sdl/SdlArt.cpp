@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlArt.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlTintedCopy.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -150,7 +151,7 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, st
         SDL_FreeSurface(rgba);
         rgba = native;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, rgba);
+    SDL_Texture* texture = SdlTintedCopy::TextureFrom(renderer, rgba);
     if (texture && solid) opaque.insert(texture);
     if (texture && tint != kNoTint) tinted.insert(texture);
     bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;

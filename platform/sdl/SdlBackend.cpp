@@ -15,9 +15,9 @@
 #include "platform/core/Text.h"
 #include "platform/sdl/DesktopShare.h"
 #include "platform/sdl/SdlAds.h"
-#include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlText.h"
 
 #include <SDL.h>
@@ -81,8 +81,6 @@ bool SameForReport(const SdlFrame& a, const SdlFrame& b) {
     return true;
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
-
 std::string JsonText(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
@@ -126,8 +124,8 @@ SdlBackend::~SdlBackend() {
     audio.reset();
     ads.reset();
     share.reset();
+    painter.reset();
     text.reset();
-    areaCache.reset();
     art.reset();
     if (Settings::Current() == settings.get()) Settings::SetCurrent(previousSettings);
     settings.reset();
@@ -198,8 +196,10 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     rasterBaseHeight = pixelHeight;
 
     art = std::make_unique<SdlArt>(renderer, options.artDir);
-    if (keepsPicture) areaCache = std::make_unique<SdlAreaCache>(renderer, SDL_GetWindowPixelFormat(window));
     text = std::make_unique<SdlText>(renderer, options.fontPath);
+    std::function<SDL_Surface*()> target;
+    if (keepsPicture) target = [this] { return SDL_GetWindowSurface(window); };
+    painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_GetWindowPixelFormat(window), keepsPicture, target);
 
     // The settings store, in the folder given or the system's folder for the game.
     dataDir = options.dataDir;
@@ -375,7 +375,7 @@ void SdlBackend::OnResize() {
     pixelWidth = w;
     pixelHeight = h;
     Camera::SetScreenSize(w, h);
-    if (areaCache) areaCache->Clear();
+    painter->Forget();
     // Small changes reuse the rasters (a bigger draw remakes one anyway); big ones start
     // afresh so that shrinking frees memory and growing stays sharp.
     if (std::abs(h - rasterBaseHeight) > rasterBaseHeight * kRerasteriseShare) {
@@ -404,6 +404,7 @@ void SdlBackend::DrawPhase() {
     const std::vector<DrawItem>& items = drawList.Items();
     if (drawList.Whole() || !UpdatePendingFrame(items)) {
         pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight, &commandOfItem);
+        for (SdlDrawCommand& command : pendingFrame.commands) painter->LayOutLabel(command);
         pendingMatchable = pendingFrame.MatchableByIdentity();
         changedSinceShown.clear();
         wholeSinceShown = true;
@@ -444,6 +445,7 @@ bool SdlBackend::UpdatePendingFrame(const std::vector<DrawItem>& items) {
         // One that starts or stops drawing shifts the commands after it.
         if (SdlFrame::CommandFor(items[i], camera, pixelHeight, c) != (at >= 0)) return false;
         if (at < 0) continue;
+        painter->LayOutLabel(c);
         SdlDrawCommand& was = pendingFrame.commands[static_cast<std::size_t>(at)];
         if (c == was) continue;
         was = std::move(c);
@@ -487,7 +489,7 @@ void SdlBackend::StepFrame() {
         lastScene = scene;
         // The last screen's pictures go once the new one has been drawn whole.
         art->DropUnused();
-        if (areaCache) areaCache->Clear();
+        painter->Forget();
         dropArtAfterDraw = true;
         forceRedraw = true;
         recording.Scene(FramesStepped(), scene, currentLevelId ? currentLevelId() : 0);
@@ -590,7 +592,8 @@ int SdlBackend::Run() {
             constexpr int kBeatingBuilds = 6;
             beating = !wholeSinceShown && drawList.SamePosersRun() >= kBeatingBuilds;
             art->SetBeating(beating);
-            Render(pendingFrame, areas ? &*areas : nullptr);
+            painter->SetBeating(beating);
+            painter->Render(pendingFrame, shownFrame, areas ? &*areas : nullptr);
             art->SetBeating(false);
             ShowPendingFrame();
             havePending = false;
@@ -631,17 +634,6 @@ int SdlBackend::Run() {
     return exitCode;
 }
 
-void SdlBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* areas) {
-    if (areas) {
-        for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
-    } else {
-        DrawArea(frame, {0, 0, pixelWidth, pixelHeight}, false);
-    }
-    SDL_RenderSetClipRect(renderer, nullptr);
-    // A frame that drew nothing used no label; the cache keeps them for the next one.
-    if (!areas || !areas->empty()) text->EndFrame();
-}
-
 void SdlBackend::Present(const std::vector<PixelRect>* areas) {
     if (!areas) {
         SDL_RenderPresent(renderer);
@@ -654,131 +646,6 @@ void SdlBackend::Present(const std::vector<PixelRect>* areas) {
     rects.reserve(areas->size());
     for (const PixelRect& a : *areas) rects.push_back({a.x, a.y, a.w, a.h});
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
-}
-
-void SdlBackend::DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember) {
-    const SDL_Rect whole{area.x, area.y, area.w, area.h};
-    SdlAreaCache::Key key;
-    if (remember) {
-        key.area = area;
-        for (const SdlDrawCommand& c : frame.commands)
-            if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
-        if (SDL_Texture* picture = areaCache->Find(key)) {
-            SDL_RenderSetClipRect(renderer, &whole);
-            SDL_RenderCopy(renderer, picture, nullptr, &whole);
-            return;
-        }
-    }
-    drewProvisionally = false;
-    SDL_RenderSetClipRect(renderer, &whole);
-    // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
-    SDL_RenderFillRect(renderer, &whole);
-    for (const SdlDrawCommand& c : frame.commands) {
-        if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
-        const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
-        if (clip.Empty()) continue;
-        const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
-        SDL_RenderSetClipRect(renderer, &sdlClip);
-        if (c.kind == SdlDrawCommand::Kind::Picture)
-            DrawPicture(c);
-        else
-            DrawLabel(c);
-    }
-    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        areaCache->Keep(std::move(key));
-    }
-}
-
-void SdlBackend::DrawPicture(const SdlDrawCommand& c) {
-    SDL_FRect dst{c.x, c.y, c.w, c.h};
-    if (c.sprite.empty()) {
-        SDL_SetRenderDrawBlendMode(renderer, Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
-        dst.w *= c.fill;
-        SDL_RenderFillRectF(renderer, &dst);
-        return;
-    }
-    float naturalW = 0, naturalH = 0;
-    if (c.preserveAspect && art->NaturalSize(c.sprite, naturalW, naturalH)) {
-        const float scale = std::min(c.w / naturalW, c.h / naturalH);
-        const float w = naturalW * scale;
-        const float h = naturalH * scale;
-        dst = {c.x + (c.w - w) * 0.5f, c.y + (c.h - h) * 0.5f, w, h};
-    }
-    // A raster of the drawn size in whole pixels is copied as it is: scaled copies cost
-    // several times more in software, and SDL scales the whole picture before clipping.
-    const int pw = static_cast<int>(std::lround(dst.w));
-    const int ph = static_cast<int>(std::lround(dst.h));
-    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
-    const std::uint32_t tint = static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
-                               static_cast<std::uint32_t>(b) << 8 | a;
-    SDL_Texture* texture =
-        pw > 0 && ph > 0 ? art->GetExact(c.sprite, pw, ph, c.grey, tint) : art->Get(c.sprite, c.w, c.h, c.grey);
-    if (!texture) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
-    const bool unscaled = tw == pw && th == ph;
-    const bool tinted = art->Tinted(texture);
-    if (!unscaled || (tint != SdlArt::kNoTint && !tinted)) drewProvisionally = true;
-    if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
-    SDL_Rect src{0, 0, tw, th};
-    if (c.fill < 1) {
-        // A horizontal fill shows the left part of the picture.
-        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
-        dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
-    }
-    SDL_SetTextureColorMod(texture, tinted ? 255 : r, tinted ? 255 : g, tinted ? 255 : b);
-    SDL_SetTextureAlphaMod(texture, tinted ? 255 : a);
-    // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.
-    const bool solid = art->Opaque(texture) && (tinted || a == 255) && c.angle == 0;
-    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (c.angle == 0 && flip == 0)
-        SDL_RenderCopyF(renderer, texture, &src, &dst);
-    else
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-}
-
-void SdlBackend::DrawLabel(const SdlDrawCommand& c) {
-    const int column = static_cast<int>(c.alignment) % 3;  // left, centre, right
-    const int row = static_cast<int>(c.alignment) / 3;     // upper, middle, lower
-    const TextAlign align = column == 0 ? TextAlign::Left : column == 2 ? TextAlign::Right : TextAlign::Center;
-    // Too wide for its box: break it into lines if they fit the height, else shrink it.
-    int pixels = c.textPixels;
-    int wrap = 0;
-    int naturalW = 0, naturalH = 0;
-    const int boxW = static_cast<int>(std::floor(c.w));
-    if (c.wrap && boxW > 0 && text->Measure(c.text, pixels, c.bold, naturalW, naturalH) && naturalW > boxW) {
-        const int lines = (naturalW + boxW - 1) / boxW;
-        const bool breaks = c.text.find('\n') != std::string::npos;
-        const bool spaces = c.text.find(' ') != std::string::npos;
-        if (breaks || (spaces && static_cast<float>(lines * naturalH) <= c.h * 1.05f)) {
-            wrap = boxW;
-        } else {
-            pixels = std::max(1, pixels * boxW / naturalW);
-        }
-    }
-    const SdlText::Rendered label = text->Get(c.text, pixels, c.bold, wrap, align);
-    if (!label.texture) return;
-    const float w = static_cast<float>(label.width);
-    const float h = static_cast<float>(label.height);
-    float x = c.x + (c.w - w) * 0.5f;
-    float y = c.y + (c.h - h) * 0.5f;
-    if (column == 0) x = c.x;
-    if (column == 2) x = c.x + c.w - w;
-    if (row == 0) y = c.y;
-    if (row == 2) y = c.y + c.h - h;
-    SDL_SetTextureColorMod(label.texture, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(label.texture, Byte(c.color.a));
-    const SDL_FRect dst{x, y, w, h};
-    if (c.angle == 0)
-        SDL_RenderCopyF(renderer, label.texture, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(renderer, label.texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {

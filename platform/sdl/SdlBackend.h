@@ -14,7 +14,7 @@ class Engine;
 class Settings;
 class SdlAds;
 class SdlArt;
-class SdlAreaCache;
+class SdlPainter;
 class SdlAudio;
 class SdlText;
 class DesktopShare;
@@ -90,13 +90,7 @@ private:
     bool PendingDiffers();
     // The pending frame becomes the shown one.
     void ShowPendingFrame();
-    // Draws the whole frame, or only the given areas over the frame shown before.
-    void Render(const SdlFrame& frame, const std::vector<PixelRect>* areas);
-    // `remember`: the area may be copied from, or kept in, the area cache.
-    void DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember);
     void Present(const std::vector<PixelRect>* areas);
-    void DrawPicture(const SdlDrawCommand& c);
-    void DrawLabel(const SdlDrawCommand& c);
     // `items`: the frame's draw list, as just collected.
     void WriteUiReport(const std::vector<DrawItem>& items);
     void SaveSettings(const char* why);
@@ -107,14 +101,10 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlArt> art;
-    std::unique_ptr<SdlAreaCache> areaCache;
-    // Set while an area is drawn when a picture came from a raster that is about to be
-    // replaced (scaled rather than of its exact size, or without its tint in it yet):
-    // such an area would look a little different once its raster is final.
-    bool drewProvisionally = false;
     // Set while a frame of a pose that beats on is drawn: its sizes and areas come back.
     bool beating = false;
     std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlPainter> painter;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
     std::unique_ptr<DesktopShare> share;

@@ -167,10 +167,27 @@ PixelRect PixelRect::Intersection(const PixelRect& o) const {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+std::vector<PixelRect> PixelRect::Minus(const PixelRect& o) const {
+    const PixelRect cut = Intersection(o);
+    if (cut.Empty()) return Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{*this};
+    std::vector<PixelRect> parts;
+    // Bands above and below the cut, then the pieces beside it.
+    const PixelRect bands[4] = {{x, y, w, cut.y - y},
+                                {x, cut.y + cut.h, w, y + h - cut.y - cut.h},
+                                {x, cut.y, cut.x - x, cut.h},
+                                {cut.x + cut.w, cut.y, x + w - cut.x - cut.w, cut.h}};
+    for (const PixelRect& r : bands)
+        if (!r.Empty()) parts.push_back(r);
+    return parts;
+}
+
 PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
     float x0 = std::min(c.x, c.x + c.w), x1 = std::max(c.x, c.x + c.w);
     float y0 = std::min(c.y, c.y + c.h), y1 = std::max(c.y, c.y + c.h);
-    if (c.kind == SdlDrawCommand::Kind::Label) {
+    if (c.kind == SdlDrawCommand::Kind::Label && !c.textBox.Empty()) {
+        x0 = static_cast<float>(c.textBox.x), x1 = static_cast<float>(c.textBox.x + c.textBox.w);
+        y0 = static_cast<float>(c.textBox.y), y1 = static_cast<float>(c.textBox.y + c.textBox.h);
+    } else if (c.kind == SdlDrawCommand::Kind::Label) {
         const float reach = std::max({std::fabs(c.w), std::fabs(c.h),
                                       static_cast<float>(c.textPixels) * static_cast<float>(c.text.size())});
         x0 -= reach, x1 += reach, y0 -= reach, y1 += reach;

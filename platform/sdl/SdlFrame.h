@@ -20,6 +20,8 @@ struct PixelRect {
     bool Overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
     PixelRect Union(const PixelRect& o) const;
     PixelRect Intersection(const PixelRect& o) const;
+    // What of this rectangle lies outside `o`, as at most four rectangles.
+    std::vector<PixelRect> Minus(const PixelRect& o) const;
     bool operator==(const PixelRect&) const = default;
 };
 
@@ -46,6 +48,9 @@ struct SdlDrawCommand {
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     bool wrap = false;
+    // Where a label's text lands, once the backend has laid it out with its font (empty:
+    // not known, and Bounds reaches generously around its box).
+    PixelRect textBox;
 
     bool operator==(const SdlDrawCommand&) const = default;
 };
@@ -66,8 +71,8 @@ struct SdlFrame {
     // The command for one item on a screen `height` pixels tall; false when it draws nothing.
     static bool CommandFor(const DrawItem& item, const Camera* camera, int height, SdlDrawCommand& out);
 
-    // The pixels a command may cover; for a label, generously, since its text may reach
-    // past its box (and a world text has none).
+    // The pixels a command may cover; for a label not laid out yet, generously, since its
+    // text may reach past its box (and a world text has none).
     static PixelRect Bounds(const SdlDrawCommand& c);
     // The areas to draw again to turn `before` into this frame, none overlapping another:
     // commands are matched by identity, so one that changed, came, went or moved in the

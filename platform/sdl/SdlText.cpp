@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlText.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlTintedCopy.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -102,7 +103,7 @@ SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold
     }
     Entry entry;
     if (surface) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        entry.texture = SdlTintedCopy::TextureFrom(renderer, surface);
         entry.width = surface->w;
         entry.height = surface->h;
         SDL_FreeSurface(surface);

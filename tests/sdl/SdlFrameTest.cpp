@@ -301,3 +301,27 @@ TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
 }
 
 }  // namespace
+
+TEST(SdlFrameChanges, WhatLiesOutsideARectangleIsAtMostFourRectangles) {
+    const PixelRect area{10, 10, 100, 50};
+    struct Case {
+        const char* what;
+        PixelRect cut;
+        std::vector<PixelRect> left;
+    };
+    const std::vector<Case> cases = {
+        {"apart", {200, 200, 10, 10}, {area}},
+        {"covering it", {0, 0, 200, 200}, {}},
+        {"in the middle", {40, 20, 20, 10},
+         {{10, 10, 100, 10}, {10, 30, 100, 30}, {10, 20, 30, 10}, {60, 20, 50, 10}}},
+        {"over its left half", {0, 0, 60, 100}, {{60, 10, 50, 50}}},
+        {"across its top", {0, 0, 200, 30}, {{10, 30, 100, 30}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(area.Minus(c.cut), c.left) << c.what;
+        long covered = 0;
+        for (const PixelRect& r : area.Minus(c.cut)) covered += static_cast<long>(r.w) * r.h;
+        const PixelRect cut = area.Intersection(c.cut);
+        EXPECT_EQ(covered + static_cast<long>(cut.w) * cut.h, static_cast<long>(area.w) * area.h) << c.what;
+    }
+}

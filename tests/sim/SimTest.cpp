@@ -1,4 +1,5 @@
 #include "board/Grid.h"
+#include "platform/core/Engine.h"
 #include "platform/core/InputRecording.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -291,6 +292,25 @@ TEST(SimBot, WorkersReportExactlyWhatOneProcessDoes) {
     EXPECT_EQ(back.score, odd.score);
     EXPECT_EQ(back.seconds, odd.seconds);
     EXPECT_FALSE(SimBotWorkers::Decode("5 40 1 1 0 10 3 12 0x1p+0 trailing", game, back));
+}
+
+TEST(SimBot, AnUnwatchedGamePlaysExactlyAsAWatchedOne) {
+    // No thinking time: presses come while pictures still squash and effects still fly.
+    for (int level = 1; level <= 40; ++level) {
+        SimSession::Options options;
+        options.seed = 5;
+        SimBot bot(SimBot::Strategy::Greedy, 0.0f);
+        const SimBot::GameResult unwatched = bot.Play(options, level);
+        options.settingsInMemory = true;
+        SimSession watched(options);
+        ASSERT_TRUE(watched.Backend().GetEngine().Watched());
+        const SimBot::GameResult seen = bot.PlayIn(watched, level);
+        EXPECT_EQ(unwatched.score, seen.score) << "level " << level;
+        EXPECT_EQ(unwatched.moves, seen.moves) << "level " << level;
+        EXPECT_EQ(unwatched.won, seen.won) << "level " << level;
+        EXPECT_EQ(unwatched.stars, seen.stars) << "level " << level;
+        EXPECT_EQ(unwatched.seconds, seen.seconds) << "level " << level;
+    }
 }
 
 TEST(SimBot, SameSeedSameGame) {

@@ -56,19 +56,32 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
     // Most swaps line nothing up: the colours alone tell, before any piece is touched.
     BoardColors colors;
     colors.Read(grid);
-    const auto linesUp = [&](const GamePiece* p, int atX, int atY, int fromX, int fromY) {
-        const ColorPiece* colour = p->ColorComponent();
-        return colour && colors.LinesUp(atX, atY, colour->Color(), {fromX, fromY, colors.CodeAt(atX, atY)});
+    // Every cell takes part in up to four swaps: what each holds is read once.
+    struct Cell {
+        GamePiece* piece = nullptr;
+        const ColorPiece* colour = nullptr;
+        PieceType type = PieceType::EMPTY;
     };
-    for (int x = 0; x < grid.xDim; ++x) {
-        for (int y = 0; y < grid.yDim; ++y) {
+    const int width = std::max(grid.xDim, 0), height = std::max(grid.yDim, 0);
+    std::vector<Cell> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto cellAt = [&](int x, int y) -> Cell& { return cells[static_cast<std::size_t>(x * height + y)]; };
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (GamePiece* p = grid.PieceAt(x, y); p && p->IsMovable()) cellAt(x, y) = {p, p->ColorComponent(), p->Type()};
+    const auto linesUp = [&](const Cell& c, int atX, int atY, int fromX, int fromY) {
+        return c.colour && colors.LinesUp(atX, atY, c.colour->Color(), {fromX, fromY, colors.CodeAt(atX, atY)});
+    };
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const Cell& a = cellAt(x, y);
+            if (!a.piece) continue;
             for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
                 const int nx = x + dx, ny = y + dy;
-                GamePiece* a = grid.PieceAt(x, y);
-                GamePiece* b = grid.PieceAt(nx, ny);
-                if (!a || !b || !a->IsMovable() || !b->IsMovable()) continue;
+                if (nx >= width || ny >= height) continue;
+                const Cell& b = cellAt(nx, ny);
+                if (!b.piece) continue;
                 int value = 0;
-                const PieceType ta = a->Type(), tb = b->Type();
+                const PieceType ta = a.type, tb = b.type;
                 if ((ta == PieceType::RAINBOW && tb != PieceType::SEASHELLS) ||
                     (tb == PieceType::RAINBOW && ta != PieceType::SEASHELLS))
                     value = 150 + (ta == tb ? 100 : 0);
@@ -76,8 +89,8 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
                     value = 140;
                 if (linesUp(a, nx, ny, x, y) || linesUp(b, x, y, nx, ny)) {
                     Exchange(grid, x, y, nx, ny);
-                    value += MatchValue(grid, glasses, grid.GetMatch(a, nx, ny)) +
-                             MatchValue(grid, glasses, grid.GetMatch(b, x, y));
+                    value += MatchValue(grid, glasses, grid.GetMatch(a.piece, nx, ny)) +
+                             MatchValue(grid, glasses, grid.GetMatch(b.piece, x, y));
                     Exchange(grid, x, y, nx, ny);
                 }
                 if (value > 0) moves.push_back({x, y, nx, ny, value});
@@ -103,6 +116,8 @@ SimBot::GameResult SimBot::Play(const SimSession::Options& options, int levelId)
     // A throwaway game's settings are never read again: the disk would only slow it down.
     SimSession::Options own = options;
     own.settingsInMemory = own.dataDir.empty();
+    // Only the results are reported: nobody sees the effects.
+    own.unwatched = true;
     SimSession session(own);
     GameResult result = PlayIn(session, levelId);
     result.seed = options.seed;

@@ -39,6 +39,7 @@ SimSession::SimSession(const Options& options) {
     backend = std::make_unique<HeadlessBackend>(options.screenWidth, options.screenHeight, durability,
                                                 options.dataDir);
     backend->SetRecordDrawing(false);
+    backend->GetEngine().SetUnwatched(options.unwatched);
     Random::Seed(options.seed);
     SceneList::Register(backend->GetEngine().Scenes());
 }

@@ -27,6 +27,8 @@ public:
         int screenHeight = 1920;
         // Without a dataDir: keep the settings in memory only (nothing to look at afterwards).
         bool settingsInMemory = false;
+        // Nobody looks at the picture (Engine::SetUnwatched): effects for the eye are skipped.
+        bool unwatched = false;
 
         // The catalogue these options play: levelsFile, or else the shipped one.
         std::string CatalogueFile() const;

@@ -1,0 +1,298 @@
+#include "platform/sdl/SdlPainter.h"
+
+#include "platform/sdl/SdlAreaCache.h"
+#include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlTintedCopy.h"
+#include "platform/sdl/SdlUnderlay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
+
+// What an area shows: the commands that reach into it, in order.
+SdlAreaCache::Key KeyOf(const SdlFrame& frame, const PixelRect& area) {
+    SdlAreaCache::Key key;
+    key.area = area;
+    for (const SdlDrawCommand& c : frame.commands)
+        if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
+    return key;
+}
+
+constexpr std::size_t kMaxUnsettled = 64;
+constexpr std::size_t kSettledRemembered = 64;
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, std::uint32_t format, bool keepsPicture,
+                       std::function<SDL_Surface*()> target_)
+    : renderer(renderer_), art(art_), text(text_), target(std::move(target_)) {
+    tintedCopies = target && SdlTintedCopy::MatchesSdl();
+    if (!keepsPicture) return;
+    areaCache = std::make_unique<SdlAreaCache>(renderer, format);
+    underlay = std::make_unique<SdlUnderlay>(renderer, format);
+}
+
+SdlPainter::~SdlPainter() = default;
+
+void SdlPainter::Forget() {
+    if (areaCache) areaCache->Clear();
+    if (underlay) underlay->Clear();
+    unsettled.clear();
+    settled.clear();
+}
+
+void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
+    UpdateUnderlay(frame, shown, areas);
+    if (areas && !unsettled.empty()) Settle(frame, *areas);
+    if (areas) {
+        for (const PixelRect& area : *areas) DrawArea(frame, area, areaCache != nullptr);
+    } else {
+        DrawArea(frame, {0, 0, frame.width, frame.height}, false);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    // A frame that drew nothing used no label; the cache keeps them for the next one.
+    if (!areas || !areas->empty()) text.EndFrame();
+}
+
+void SdlPainter::Settle(const SdlFrame& frame, std::vector<PixelRect>& areas) {
+    std::vector<SdlAreaCache::Key> waiting;
+    waiting.swap(unsettled);
+    for (const SdlAreaCache::Key& key : waiting) {
+        // Moved on since: its own draw noted it again if it needed to.
+        if (!(KeyOf(frame, key.area) == key)) continue;
+        if (settled.size() >= kSettledRemembered) settled.erase(settled.begin());
+        settled.push_back(SdlAreaCache::Hash(key));
+        // At rest: each picture's size is made exact when first asked, as for a pulse.
+        art.SetBeating(true);
+        DrawArea(frame, key.area, areaCache != nullptr);
+        art.SetBeating(beating);
+        areas.push_back(key.area);
+    }
+}
+
+void SdlPainter::NoteUnsettled(SdlAreaCache::Key key) {
+    const std::uint64_t hash = SdlAreaCache::Hash(key);
+    if (std::find(settled.begin(), settled.end(), hash) != settled.end()) return;
+    if (std::any_of(unsettled.begin(), unsettled.end(), [&](const SdlAreaCache::Key& k) { return k.area == key.area; })) return;
+    if (unsettled.size() >= kMaxUnsettled) unsettled.erase(unsettled.begin());
+    unsettled.push_back(std::move(key));
+}
+
+void SdlPainter::UpdateUnderlay(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
+    underlaid = 0;
+    if (!underlay) return;
+    underlaid = underlay->Shows(frame);
+    if (underlaid) return;
+    const std::size_t count = underlay->Steady(frame, shown);
+    const PixelRect area = count ? SdlUnderlay::AreaOf(frame, count) : PixelRect{};
+    if (area.Empty()) return;
+    drewProvisionally = false;
+    DrawLayers(frame, area, 0, count, true);
+    // The window holds only the bottom layers there now: the area is drawn whole this frame.
+    if (areas) areas->push_back(area);
+    if (drewProvisionally) return;
+    underlay->Keep(frame, count, area);
+    underlaid = underlay->Picture() ? count : 0;
+}
+
+void SdlPainter::DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember) {
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SdlAreaCache::Key key;
+    if (remember) {
+        key = KeyOf(frame, area);
+        if (SDL_Texture* picture = areaCache->Find(key)) {
+            SDL_RenderSetClipRect(renderer, &whole);
+            SDL_RenderCopy(renderer, picture, nullptr, &whole);
+            return;
+        }
+    }
+    drewProvisionally = false;
+    std::size_t first = 0;
+    const PixelRect under = underlaid ? area.Intersection(underlay->Area()) : PixelRect{};
+    if (!under.Empty()) {
+        // The bottom layers: copied where the underlay has them, drawn around it.
+        for (const PixelRect& part : area.Minus(under)) DrawLayers(frame, part, 0, underlaid, true);
+        const PixelRect& u = underlay->Area();
+        const SDL_Rect src{under.x - u.x, under.y - u.y, under.w, under.h};
+        const SDL_Rect dst{under.x, under.y, under.w, under.h};
+        SDL_RenderSetClipRect(renderer, &dst);
+        SDL_RenderCopy(renderer, underlay->Picture(), &src, &dst);
+        first = underlaid;
+    }
+    DrawLayers(frame, area, first, frame.commands.size(), first == 0);
+    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        areaCache->Keep(std::move(key));
+    }
+}
+
+void SdlPainter::DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill) {
+    const SDL_Rect whole{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer, &whole);
+    if (fill) {
+        // An opaque fill is a plain store; with blending on, SDL blends it pixel by pixel.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
+        SDL_RenderFillRect(renderer, &whole);
+    }
+    for (std::size_t i = from; i < to && i < frame.commands.size(); ++i) {
+        const SdlDrawCommand& c = frame.commands[i];
+        if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
+        const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
+        if (clip.Empty()) continue;
+        const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer, &sdlClip);
+        if (c.kind == SdlDrawCommand::Kind::Label) {
+            DrawLabel(c);
+            continue;
+        }
+        const bool earlier = drewProvisionally;
+        drewProvisionally = false;
+        DrawPicture(c);
+        if (drewProvisionally && areaCache) NoteUnsettled(KeyOf(frame, SdlFrame::Bounds(c).Intersection(clip)));
+        drewProvisionally = drewProvisionally || earlier;
+    }
+}
+
+void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
+    SDL_FRect dst{c.x, c.y, c.w, c.h};
+    if (c.sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, Byte(c.color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
+        dst.w *= c.fill;
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    float naturalW = 0, naturalH = 0;
+    if (c.preserveAspect && art.NaturalSize(c.sprite, naturalW, naturalH)) {
+        const float scale = std::min(c.w / naturalW, c.h / naturalH);
+        const float w = naturalW * scale;
+        const float h = naturalH * scale;
+        dst = {c.x + (c.w - w) * 0.5f, c.y + (c.h - h) * 0.5f, w, h};
+    }
+    // A raster of the drawn size in whole pixels is copied as it is: scaled copies cost
+    // several times more in software, and SDL scales the whole picture before clipping.
+    const int pw = static_cast<int>(std::lround(dst.w));
+    const int ph = static_cast<int>(std::lround(dst.h));
+    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    const std::uint32_t tint = static_cast<std::uint32_t>(r) << 24 | static_cast<std::uint32_t>(g) << 16 |
+                               static_cast<std::uint32_t>(b) << 8 | a;
+    SDL_Texture* texture =
+        pw > 0 && ph > 0 ? art.GetExact(c.sprite, pw, ph, c.grey, tint) : art.Get(c.sprite, c.w, c.h, c.grey);
+    if (!texture) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    const bool unscaled = tw == pw && th == ph;
+    const bool tinted = art.Tinted(texture);
+    if (!unscaled || (tint != SdlArt::kNoTint && !tinted)) drewProvisionally = true;
+    if (unscaled) dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(pw), static_cast<float>(ph)};
+    SDL_Rect src{0, 0, tw, th};
+    if (c.fill < 1) {
+        // A horizontal fill shows the left part of the picture.
+        src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * c.fill)));
+        dst.w = unscaled ? static_cast<float>(src.w) : dst.w * c.fill;
+    }
+    SDL_SetTextureColorMod(texture, tinted ? 255 : r, tinted ? 255 : g, tinted ? 255 : b);
+    SDL_SetTextureAlphaMod(texture, tinted ? 255 : a);
+    // Solid pictures (backgrounds) are copied, not blended: much cheaper without a GPU.
+    const bool solid = art.Opaque(texture) && (tinted || a == 255) && c.angle == 0;
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool modulated = !tinted && (r & g & b & a) != 255;
+    if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
+        return;
+    if (c.angle == 0 && flip == 0)
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, &src, &dst, c.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
+                             std::uint8_t b, std::uint8_t a) {
+    if (!tintedCopies) return false;
+    SDL_Surface* screen = target();
+    Uint32 format = 0;
+    int access = 0;
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    SDL_Rect clip{0, 0, screen->w, screen->h};
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    // What SDL was asked to draw before lands first.
+    SDL_RenderFlush(renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, &src, &pixels, &pitch) != 0) return false;
+    // SDL puts a picture at its place's whole pixels, cutting off the fraction.
+    SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(pixels), pitch, src.w, src.h, screen, static_cast<int>(x),
+                         static_cast<int>(y), clip, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool SdlPainter::PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst) {
+    const int column = static_cast<int>(c.alignment) % 3;  // left, centre, right
+    const int row = static_cast<int>(c.alignment) / 3;     // upper, middle, lower
+    const TextAlign align = column == 0 ? TextAlign::Left : column == 2 ? TextAlign::Right : TextAlign::Center;
+    // Too wide for its box: break it into lines if they fit the height, else shrink it.
+    int pixels = c.textPixels;
+    int wrap = 0;
+    int naturalW = 0, naturalH = 0;
+    const int boxW = static_cast<int>(std::floor(c.w));
+    if (c.wrap && boxW > 0 && text.Measure(c.text, pixels, c.bold, naturalW, naturalH) && naturalW > boxW) {
+        const int lines = (naturalW + boxW - 1) / boxW;
+        const bool breaks = c.text.find('\n') != std::string::npos;
+        const bool spaces = c.text.find(' ') != std::string::npos;
+        if (breaks || (spaces && static_cast<float>(lines * naturalH) <= c.h * 1.05f)) {
+            wrap = boxW;
+        } else {
+            pixels = std::max(1, pixels * boxW / naturalW);
+        }
+    }
+    const SdlText::Rendered label = text.Get(c.text, pixels, c.bold, wrap, align);
+    if (!label.texture) return false;
+    const float w = static_cast<float>(label.width);
+    const float h = static_cast<float>(label.height);
+    float x = c.x + (c.w - w) * 0.5f;
+    float y = c.y + (c.h - h) * 0.5f;
+    if (column == 0) x = c.x;
+    if (column == 2) x = c.x + c.w - w;
+    if (row == 0) y = c.y;
+    if (row == 2) y = c.y + c.h - h;
+    texture = label.texture;
+    dst = {x, y, w, h};
+    return true;
+}
+
+void SdlPainter::LayOutLabel(SdlDrawCommand& c) {
+    c.textBox = {};
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    if (c.kind != SdlDrawCommand::Kind::Label || !PlaceLabel(c, texture, dst)) return;
+    const int x0 = static_cast<int>(std::floor(dst.x)), y0 = static_cast<int>(std::floor(dst.y));
+    c.textBox = {x0, y0, static_cast<int>(std::ceil(dst.x + dst.w)) - x0, static_cast<int>(std::ceil(dst.y + dst.h)) - y0};
+}
+
+void SdlPainter::DrawLabel(const SdlDrawCommand& c) {
+    SDL_Texture* texture = nullptr;
+    SDL_FRect dst{};
+    if (!PlaceLabel(c, texture, dst)) return;
+    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
+    const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (c.angle == 0 && (r & g & b & a) != 255 && BlendTinted(texture, whole, dst.x, dst.y, r, g, b, a)) return;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    if (c.angle == 0)
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, c.angle, nullptr, SDL_FLIP_NONE);
+}
+

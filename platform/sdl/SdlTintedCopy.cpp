@@ -1,0 +1,143 @@
+#include "platform/sdl/SdlTintedCopy.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// x / 255 rounded down, exactly, for the products of two bytes.
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+void BlendRow(const std::uint32_t* s, std::uint32_t* d, int n, std::uint32_t mr, std::uint32_t mg, std::uint32_t mb,
+              std::uint32_t ma) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i mods = _mm_setr_epi16(static_cast<short>(mb), static_cast<short>(mg), static_cast<short>(mr),
+                                        static_cast<short>(ma), static_cast<short>(mb), static_cast<short>(mg),
+                                        static_cast<short>(mr), static_cast<short>(ma));
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    const auto div = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8); };
+    // Two pixels as eight 16-bit channels (blue, green, red, alpha each).
+    const auto two = [&](__m128i sp, __m128i dp) {
+        const __m128i tinted = div(_mm_mullo_epi16(sp, mods));
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
+        const __m128i over = div(_mm_mullo_epi16(tinted, alpha));
+        return _mm_add_epi16(over, div(_mm_mullo_epi16(dp, _mm_sub_epi16(full, alpha))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_and_si128(_mm_packus_epi16(lo, hi), rgb));
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t sp = s[i], dp = d[i];
+        const std::uint32_t sa = Div255((sp >> 24) * ma);
+        const std::uint32_t sr = Div255(Div255(((sp >> 16) & 0xFF) * mr) * sa);
+        const std::uint32_t sg = Div255(Div255(((sp >> 8) & 0xFF) * mg) * sa);
+        const std::uint32_t sb = Div255(Div255((sp & 0xFF) * mb) * sa);
+        const std::uint32_t dr = sr + Div255((255 - sa) * ((dp >> 16) & 0xFF));
+        const std::uint32_t dg = sg + Div255((255 - sa) * ((dp >> 8) & 0xFF));
+        const std::uint32_t db = sb + Div255((255 - sa) * (dp & 0xFF));
+        d[i] = dr << 16 | dg << 8 | db;
+    }
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
+
+}  // namespace
+
+void SdlTintedCopy::Blend(const std::uint32_t* pixels, int pitch, int w, int h, SDL_Surface* target, int x, int y,
+                          const SDL_Rect& clip, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const int x0 = std::max({x, clip.x, 0}), y0 = std::max({y, clip.y, 0});
+    const int x1 = std::min({x + w, clip.x + clip.w, target->w}), y1 = std::min({y + h, clip.y + clip.h, target->h});
+    for (int row = y0; row < y1; ++row) {
+        const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(pixels) + (row - y) * pitch) + (x0 - x);
+        auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + x0;
+        BlendRow(s, d, x1 - x0, r, g, b, a);
+    }
+}
+
+SDL_Texture* SdlTintedCopy::TextureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || !IsSoftware(renderer))
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (!texture) return SDL_CreateTextureFromSurface(renderer, surface);
+    if (SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    return texture;
+}
+
+bool SdlTintedCopy::MatchesSdl() {
+    constexpr int kW = 64, kH = 48, kSide = 21;
+    SDL_Surface* sdlDrawn = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* blended = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = sdlDrawn ? SDL_CreateSoftwareRenderer(sdlDrawn) : nullptr;
+    SDL_Texture* picture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kSide, kSide)
+                                    : nullptr;
+    bool same = picture != nullptr && blended != nullptr;
+    std::mt19937 random(7);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (same && SDL_LockTexture(picture, nullptr, &pixels, &pitch) == 0) {
+        // Clear, solid and half-covered pixels, as art and text have them.
+        for (int row = 0; row < kSide; ++row)
+            for (int col = 0; col < kSide; ++col) {
+                std::uint32_t v = random();
+                if (col % 3 == 0) v &= 0x00FFFFFF;
+                if (col % 3 == 1) v |= 0xFF000000;
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + row * pitch)[col] = v;
+            }
+        SDL_UnlockTexture(picture);
+    } else {
+        same = false;
+    }
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    for (int trial = 0; same && trial < 40; ++trial) {
+        for (SDL_Surface* s : {sdlDrawn, blended})
+            for (int i = 0; i < kW * kH; ++i) static_cast<std::uint32_t*>(s->pixels)[i] = (static_cast<std::uint32_t>(i) * 2654435761u) & 0xFFFFFF;
+        // At least one channel tinted: a copy without any tint goes through SDL's own path.
+        const std::uint8_t r = static_cast<std::uint8_t>(random() % 255), g = static_cast<std::uint8_t>(random());
+        const std::uint8_t b = trial % 2 ? 255 : static_cast<std::uint8_t>(random());
+        const std::uint8_t a = trial % 3 ? static_cast<std::uint8_t>(random()) : 255;
+        // Places off the edge and between pixels, as labels are put.
+        const float x = static_cast<float>(static_cast<int>(random() % 80) - 20) + 0.1f * static_cast<float>(trial % 10);
+        const float y = static_cast<float>(static_cast<int>(random() % 60) - 15) - 0.1f * static_cast<float>(trial % 7);
+        const SDL_Rect clip{static_cast<int>(random() % 20), static_cast<int>(random() % 15), 20 + static_cast<int>(random() % 50),
+                            15 + static_cast<int>(random() % 40)};
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_SetTextureColorMod(picture, r, g, b);
+        SDL_SetTextureAlphaMod(picture, a);
+        const SDL_FRect dst{x, y, kSide, kSide};
+        SDL_RenderCopyF(renderer, picture, nullptr, &dst);
+        SDL_RenderFlush(renderer);
+        SDL_LockTexture(picture, nullptr, &pixels, &pitch);
+        Blend(static_cast<const std::uint32_t*>(pixels), pitch, kSide, kSide, blended, static_cast<int>(x),
+              static_cast<int>(y), clip, r, g, b, a);
+        SDL_UnlockTexture(picture);
+        same = std::memcmp(sdlDrawn->pixels, blended->pixels, static_cast<std::size_t>(kH) * static_cast<std::size_t>(sdlDrawn->pitch)) == 0;
+    }
+    if (picture) SDL_DestroyTexture(picture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (blended) SDL_FreeSurface(blended);
+    if (sdlDrawn) SDL_FreeSurface(sdlDrawn);
+    return same;
+}

@@ -1,0 +1,219 @@
+#include "platform/sdl/SdlPainter.h"
+
+#include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlText.h"
+#include "platform/sdl/SdlTintedCopy.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 240, kH = 240;
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A renderer over a plain surface in the window's usual format, with its own art and text.
+struct Screen {
+    explicit Screen(bool keepsPicture) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        art = std::make_unique<SdlArt>(renderer, TIDEWELL_ART_DIR);
+        text = std::make_unique<SdlText>(renderer, kFont);
+        // Drawing in part, it blends tinted pictures itself; whole, SDL does it all.
+        std::function<SDL_Surface*()> target;
+        if (keepsPicture) target = [s = surface] { return s; };
+        painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_PIXELFORMAT_RGB888, keepsPicture, target);
+    }
+    ~Screen() {
+        painter.reset();
+        text.reset();
+        art.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SdlFrame LaidOut(SdlFrame frame) const {
+        for (SdlDrawCommand& c : frame.commands) painter->LayOutLabel(c);
+        return frame;
+    }
+    std::vector<Uint32> Pixels() const {
+        std::vector<Uint32> out(static_cast<std::size_t>(kW * kH));
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), kW * 4);
+        return out;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlArt> art;
+    std::unique_ptr<SdlText> text;
+    std::unique_ptr<SdlPainter> painter;
+};
+
+SdlDrawCommand Picture(std::uint64_t id, const char* sprite, float x, float y, float size, float alpha = 1) {
+    SdlDrawCommand c;
+    c.identity = id;
+    c.sprite = sprite;
+    c.x = x, c.y = y, c.w = c.h = size;
+    c.color.a = alpha;
+    return c;
+}
+
+SdlDrawCommand Label(std::uint64_t id, const char* words, float x, float y) {
+    SdlDrawCommand c;
+    c.kind = SdlDrawCommand::Kind::Label;
+    c.identity = id;
+    c.text = words;
+    c.textPixels = 18;
+    c.x = x, c.y = y, c.w = 80, c.h = 24;
+    c.color = Color::Rgb(40, 20, 90);
+    return c;
+}
+
+// A board at rest: an opaque background, translucent tiles, pieces over them, a score.
+SdlFrame Board() {
+    SdlFrame f;
+    f.width = kW;
+    f.height = kH;
+    f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+    for (int i = 0; i < 9; ++i)
+        f.commands.push_back(Picture(10 + i, "tile_background", 40 + 52.0f * (i % 3), 60 + 52.0f * (i / 3), 52));
+    for (int i = 0; i < 9; ++i)
+        f.commands.push_back(Picture(100 + i, i % 2 ? "piece_blue_1" : "piece_pink_1", 44 + 52.0f * (i % 3), 64 + 52.0f * (i / 3), 44));
+    f.commands.push_back(Label(500, "120", 80, 10));
+    return f;
+}
+
+SdlDrawCommand& Find(SdlFrame& f, std::uint64_t id) {
+    for (SdlDrawCommand& c : f.commands)
+        if (c.identity == id) return c;
+    throw std::runtime_error("no command " + std::to_string(id));
+}
+
+}  // namespace
+
+class SdlPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(SDL_Init(0), 0); }
+    void TearDown() override { SDL_Quit(); }
+};
+
+TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
+    if (!std::ifstream(kFont)) GTEST_SKIP() << "no DejaVu font to draw the labels with";
+    Screen partial(true), whole(false);
+    // Each step turns the last frame into the next; the first ones rest long enough for
+    // the background and tiles to be kept as one picture.
+    struct Step {
+        const char* what;
+        std::function<void(SdlFrame&)> change;
+    };
+    const std::vector<Step> steps = {
+        {"a piece falls a little", [](SdlFrame& f) { Find(f, 104).y += 7; }},
+        {"the score changes", [](SdlFrame& f) { Find(f, 500).text = "1450"; }},
+        {"the score fades", [](SdlFrame& f) { Find(f, 500).color.a = 0.6f; }},
+        {"pieces fade, each to its own alpha", [](SdlFrame& f) {
+             Find(f, 106).color.a = 0.7f;
+             Find(f, 108).color.a = 0.5f;
+             Find(f, 102).color.a = 0.3f;
+         }},
+        {"a piece grows", [](SdlFrame& f) { Find(f, 101).w = Find(f, 101).h = 50; }},
+        {"a piece goes", [](SdlFrame& f) { f.commands.erase(f.commands.begin() + 12); }},
+        {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
+        {"the burst goes", [](SdlFrame& f) { f.commands.pop_back(); }},
+        {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_blue_1", 10, 40, 44)); }},
+        {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
+        {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
+    };
+    // Every picture at its exact size first, as a board at rest has them.
+    SdlFrame shown = partial.LaidOut(Board());
+    for (int i = 0; i < 12; ++i) {
+        partial.painter->Render(shown, shown, nullptr);
+        whole.painter->Render(shown, shown, nullptr);
+    }
+    bool keptLayers = false;
+    for (int rest = 0; rest < 16; ++rest) {
+        std::optional<std::vector<PixelRect>> areas = shown.ChangedSince(shown);
+        ASSERT_TRUE(areas);
+        const std::size_t asked = areas->size();
+        partial.painter->Render(shown, shown, &*areas);
+        keptLayers = keptLayers || areas->size() > asked;
+    }
+    EXPECT_TRUE(keptLayers) << "resting layers are kept once, drawing their area whole";
+    ASSERT_EQ(partial.Pixels(), whole.Pixels());
+    for (const Step& step : steps) {
+        SdlFrame next = shown;
+        step.change(next);
+        next = partial.LaidOut(next);
+        std::optional<std::vector<PixelRect>> areas = next.ChangedSince(shown);
+        ASSERT_TRUE(areas) << step.what << ": a small change is drawn in part";
+        partial.painter->Render(next, shown, &*areas);
+        // A frame at rest after it, in which pictures first drawn from scaled rasters get
+        // their exact ones, as the whole painter's do after a few frames.
+        std::optional<std::vector<PixelRect>> rest = next.ChangedSince(next);
+        partial.painter->Render(next, next, &*rest);
+        const SdlFrame laidOut = whole.LaidOut(next);
+        for (int i = 0; i < 12; ++i) whole.painter->Render(laidOut, shown, nullptr);
+        EXPECT_EQ(partial.Pixels(), whole.Pixels()) << step.what;
+        shown = next;
+    }
+}
+
+TEST_F(SdlPainterTest, ALaidOutLabelDirtiesOnlyTheBoxItsTextCovers) {
+    if (!std::ifstream(kFont)) GTEST_SKIP() << "no DejaVu font to lay the label out with";
+    Screen screen(true);
+    SdlFrame before = Board();
+    const PixelRect guessed = SdlFrame::Bounds(Find(before, 500));
+    before = screen.LaidOut(before);
+    SdlDrawCommand& label = Find(before, 500);
+    ASSERT_FALSE(label.textBox.Empty());
+    // The text's own box, a pixel around it, inside the generous guess.
+    const PixelRect bounds = SdlFrame::Bounds(label);
+    EXPECT_EQ(bounds, (PixelRect{label.textBox.x - 1, label.textBox.y - 1, label.textBox.w + 2, label.textBox.h + 2}));
+    EXPECT_EQ(bounds.Intersection(guessed), bounds);
+    EXPECT_LT(bounds.w * bounds.h * 4, guessed.w * guessed.h);
+    EXPECT_LE(label.textBox.h, 30) << "one line of 18-pixel text";
+
+    SdlFrame after = before;
+    Find(after, 500).text = "9";
+    after = screen.LaidOut(after);
+    const auto areas = after.ChangedSince(before);
+    ASSERT_TRUE(areas);
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_EQ((*areas)[0], bounds) << "the shorter text lies within the longer one's box";
+}
+
+TEST_F(SdlPainterTest, TintedCopiesBlendExactlyAsSdlDoes) {
+    // The probe that lets the painter blend them itself passes with the SDL built against.
+    EXPECT_TRUE(SdlTintedCopy::MatchesSdl());
+}
+
+TEST_F(SdlPainterTest, APictureDrawnFromAScaledRasterIsDrawnAgainExactlyOnceItRests) {
+    Screen partial(true), settledWhole(false);
+    SdlFrame shown = Board();
+    for (int i = 0; i < 12; ++i) partial.painter->Render(shown, shown, nullptr);
+    // A piece grows to a size of its own: drawn from the scaled raster for now.
+    SdlFrame grown = shown;
+    Find(grown, 101).w = Find(grown, 101).h = 50;
+    std::optional<std::vector<PixelRect>> areas = grown.ChangedSince(shown);
+    ASSERT_TRUE(areas);
+    partial.painter->Render(grown, shown, &*areas);
+    const std::vector<Uint32> provisional = partial.Pixels();
+    // The next frame, with the piece at rest: its place is drawn again, and then shows
+    // what a painter that has long had the exact raster draws.
+    areas = grown.ChangedSince(grown);
+    ASSERT_TRUE(areas);
+    partial.painter->Render(grown, grown, &*areas);
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_EQ((*areas)[0], SdlFrame::Bounds(Find(grown, 101)));
+    for (int i = 0; i < 12; ++i) settledWhole.painter->Render(grown, grown, nullptr);
+    EXPECT_NE(partial.Pixels(), provisional);
+    EXPECT_EQ(partial.Pixels(), settledWhole.Pixels());
+    // Once is enough.
+    areas = grown.ChangedSince(grown);
+    partial.painter->Render(grown, grown, &*areas);
+    EXPECT_TRUE(areas->empty());
+}
