@@ -36,6 +36,7 @@ void SdlAds::InterstitialReleased(InterstitialAd& ad) {
 }
 
 void SdlAds::Poll() {
+    if (failing.empty()) return;  // called every step
     // A handler may load another ad (reported next time) or release one (skipped).
     raising.swap(failing);
     failing.clear();

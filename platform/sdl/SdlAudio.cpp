@@ -40,12 +40,18 @@ SdlAudio::~SdlAudio() { Close(); }
 bool SdlAudio::Open() {
     if (open) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, kDeviceChannels, 1024) != 0) {
+        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, kDeviceChannels, kDeviceSamples) != 0) {
         Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    static_assert(kMusicChannel == 0, "Mix_ReserveChannels keeps the first channels");
+    Mix_AllocateChannels(kChannels + 1);
+    Mix_ReserveChannels(1);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    samplesAsDevice = Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency == SoundSynth::kSampleRate &&
+                      format == AUDIO_S16LSB && channels == 1;
     open = true;
     // The effects and the first screen's music; other music is made when asked for, as
     // a loop is most of the sound's memory.
@@ -85,11 +91,10 @@ void SdlAudio::Request(const std::string& name) {
 void SdlAudio::ReleaseMusic(const std::string& name) {
     auto it = loaded.find(name);
     if (it == loaded.end() || !SoundSynth::IsMusic(name)) return;
-    if (it->second.music) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(it->second.music);
+    if (it->second.chunk) {
+        Mix_HaltChannel(kMusicChannel);
+        Mix_FreeChunk(it->second.chunk);
     }
-    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
     loaded.erase(it);
     std::lock_guard<std::mutex> guard(lock);
     wanted.erase(name);
@@ -114,6 +119,7 @@ void SdlAudio::Worker() {
             std::lock_guard<std::mutex> guard(lock);
             finished.emplace(name, std::move(rendered));
         }
+        haveFinished = true;
         --pending;
     }
 }
@@ -135,12 +141,9 @@ void SdlAudio::Close() {
         if (t.joinable()) t.join();
     workers.clear();
     if (!open) return;
-    Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (auto& [name, clip] : loaded) {
-        if (clip.music) Mix_FreeMusic(clip.music);
+    for (auto& [name, clip] : loaded)
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    }
     loaded.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -149,52 +152,54 @@ void SdlAudio::Close() {
 
 void SdlAudio::Poll() {
     if (!open) return;
-    std::map<std::string, Rendered> ready;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        ready.swap(finished);
-    }
-    for (auto& [name, rendered] : ready) {
-        Loaded& clip = loaded[name];
-        if (clip.music || clip.chunk) continue;  // in use: the mixer reads its samples
-        clip.wav = std::move(rendered.wav);
+    // Called every step: the lock only once a worker has finished a clip.
+    if (haveFinished.exchange(false)) {
+        std::map<std::string, Rendered> ready;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            ready.swap(finished);
+        }
+        for (auto& [name, rendered] : ready) {
+            Loaded& clip = loaded[name];
+            if (clip.chunk) continue;  // in use: the mixer reads its samples
+            clip.wav = std::move(rendered.wav);
+        }
     }
     if (musicWaiting) {
-        if (const Loaded* clip = Find(musicName, true)) StartMusic(*clip);
+        if (const Loaded* clip = Find(musicName)) StartMusic(*clip);
     }
 }
 
-const SdlAudio::Loaded* SdlAudio::Find(const std::string& name, bool asMusic) {
+const SdlAudio::Loaded* SdlAudio::Find(const std::string& name) {
     auto it = loaded.find(name);
     if (it == loaded.end()) {
         if (SoundSynth::Knows(name)) return nullptr;  // still being made
         if (reported.insert(name).second) Log::Warning("audio: no sound named \"" + name + "\"; a chime stands in");
         SoundSynth::Clip clip = SoundSynth::Render(name);
-        it = loaded.emplace(name, Loaded{SoundSynth::ToWav(clip.samples), nullptr, nullptr}).first;
+        it = loaded.emplace(name, Loaded{SoundSynth::ToWav(clip.samples), nullptr}).first;
     }
     Loaded& clip = it->second;
-    if (asMusic && !clip.music) {
-        clip.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
-        if (!clip.music) Log::Warning("audio: cannot load music " + name + ": " + Mix_GetError());
-    }
-    if (!asMusic && !clip.chunk) {
+    if (clip.chunk) return &clip;
+    const std::size_t header = SoundSynth::kWavHeaderBytes;
+    if (samplesAsDevice && clip.wav.size() > header) {
+        clip.chunk = Mix_QuickLoad_RAW(clip.wav.data() + header, static_cast<Uint32>(clip.wav.size() - header));
+    } else {
         clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
-        if (!clip.chunk) Log::Warning("audio: cannot load sound " + name + ": " + Mix_GetError());
-        // The chunk holds its own copy of the samples; only music streams from the file image.
-        if (clip.chunk && !clip.music && !SoundSynth::IsMusic(name)) std::vector<std::uint8_t>().swap(clip.wav);
+        // Converted for the device, the chunk holds its own copy of the samples.
+        if (clip.chunk) std::vector<std::uint8_t>().swap(clip.wav);
     }
-    if ((asMusic && !clip.music) || (!asMusic && !clip.chunk)) return nullptr;
-    return &clip;
+    if (!clip.chunk) Log::Warning("audio: cannot load sound " + name + ": " + Mix_GetError());
+    return clip.chunk ? &clip : nullptr;
 }
 
 void SdlAudio::StartMusic(const Loaded& clip) {
     musicWaiting = false;
-    if (!clip.music) return;
+    if (!clip.chunk) return;
     // Started under the pause it must not be heard, not even for one mixing period.
-    Mix_VolumeMusic(paused ? 0 : Volume(musicVolume));
-    Mix_PlayMusic(clip.music, musicLoop ? -1 : 1);
-    if (paused) Mix_PauseMusic();
-    Mix_VolumeMusic(Volume(musicVolume));
+    Mix_Volume(kMusicChannel, paused ? 0 : Volume(musicVolume));
+    Mix_PlayChannel(kMusicChannel, clip.chunk, musicLoop ? -1 : 0);
+    if (paused) Mix_Pause(kMusicChannel);
+    Mix_Volume(kMusicChannel, Volume(musicVolume));
 }
 
 void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
@@ -204,10 +209,10 @@ void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     musicName = clip.name;
     musicLoop = loop;
     musicVolume = volume;
-    if (const Loaded* found = Find(clip.name, true)) {
+    if (const Loaded* found = Find(clip.name)) {
         StartMusic(*found);
     } else {
-        Mix_HaltMusic();
+        Mix_HaltChannel(kMusicChannel);
         musicWaiting = SoundSynth::Knows(clip.name);
         if (musicWaiting) Request(clip.name);
     }
@@ -216,12 +221,12 @@ void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
 void SdlAudio::StopMusic() {
     if (!open) return;
     musicWaiting = false;
-    Mix_HaltMusic();
+    Mix_HaltChannel(kMusicChannel);
 }
 
 void SdlAudio::PlayOneShot(const AudioClip& clip, float volume) {
     if (!open || paused) return;
-    const Loaded* found = Find(clip.name, false);
+    const Loaded* found = Find(clip.name);
     if (!found) return;
     const int channel = Mix_PlayChannel(-1, found->chunk, 0);
     if (channel >= 0) Mix_Volume(channel, Volume(volume));
@@ -235,10 +240,8 @@ void SdlAudio::SetPaused(bool pause) {
     if (pause == paused) return;
     paused = pause;
     if (paused) {
-        Mix_PauseMusic();
         Mix_Pause(-1);
     } else {
-        Mix_ResumeMusic();
         Mix_Resume(-1);
     }
 }

@@ -14,14 +14,15 @@
 #include <vector>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 // The sound device through SDL_mixer. The clips are synthesised (SoundSynth) on worker
 // threads at idle priority from start-up, the first screen's clips first, so no frame
 // waits for them, not even on one core; each clip is kept once, mono. Music asked for before
 // its clip is ready starts as soon as it is, and an effect that is not ready yet is
-// skipped. The global pause pauses the music (Mix_PauseMusic) and every channel; effects
-// asked for while paused are dropped, since playing on a paused channel would unpause it.
+// skipped. Music is a looping clip on a channel of its own, mixed first as SDL_mixer
+// mixes its music stream, so it sounds the same without a decoder reading it each call.
+// The global pause pauses every channel, the music's too; effects asked for while paused
+// are dropped, since playing on a paused channel would unpause it.
 // Without a sound device (Open fails) every call does nothing.
 class SdlAudio : public AudioOutput {
 public:
@@ -49,9 +50,14 @@ public:
     bool Paused() const { return paused; }
     const std::string& MusicName() const { return musicName; }
 
+    // Channels for effects; the music has one more, kept from them.
     static constexpr int kChannels = 32;
+    static constexpr int kMusicChannel = 0;
     // Every clip is mono: a mono device keeps one sample a frame, not two.
     static constexpr int kDeviceChannels = 1;
+    // Samples the device asks for at a time: 2048 at 44.1 kHz is 46 ms from a call to
+    // the ear, where 1024 (23 ms) woke the sound thread twice as often.
+    static constexpr int kDeviceSamples = 2048;
 
 private:
     struct Rendered {
@@ -59,9 +65,8 @@ private:
         bool music = false;
     };
     struct Loaded {
-        std::vector<std::uint8_t> wav;  // the music streams from it, so it must stay
+        std::vector<std::uint8_t> wav;  // a chunk made in place reads its samples from here
         Mix_Chunk* chunk = nullptr;
-        Mix_Music* music = nullptr;
     };
 
     void Worker();
@@ -69,10 +74,13 @@ private:
     // Puts a clip not yet made first in line (lock not held).
     void Request(const std::string& name);
     void ReleaseMusic(const std::string& name);
-    const Loaded* Find(const std::string& name, bool asMusic);
+    const Loaded* Find(const std::string& name);
     void StartMusic(const Loaded& clip);
 
     bool open = false;
+    // The device takes the clips' own samples (16-bit little-endian mono at their rate),
+    // so a chunk can read them where they are.
+    bool samplesAsDevice = false;
     bool paused = false;
     std::string musicName;
     bool musicLoop = true;
@@ -85,6 +93,7 @@ private:
     std::mutex lock;
     std::deque<std::string> toRender;
     std::map<std::string, Rendered> finished;
+    std::atomic<bool> haveFinished{false};  // `finished` may hold clips: Poll looks
     std::set<std::string> wanted;  // queued, being made or made, and not let go
     std::atomic<int> pending{0};
     int runningWorkers = 0;  // under `lock`

@@ -16,6 +16,7 @@
 #include "platform/sdl/DesktopShare.h"
 #include "platform/sdl/SdlAds.h"
 #include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlEventWait.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPainter.h"
 #include "platform/sdl/SdlText.h"
@@ -200,6 +201,7 @@ bool SdlBackend::Start(Engine& engine_, std::string& error) {
     std::function<SDL_Surface*()> target;
     if (keepsPicture) target = [this] { return SDL_GetWindowSurface(window); };
     painter = std::make_unique<SdlPainter>(renderer, *art, *text, SDL_GetWindowPixelFormat(window), keepsPicture, target);
+    events = std::make_unique<SdlEventWait>(window);
 
     // The settings store, in the folder given or the system's folder for the game.
     dataDir = options.dataDir;
@@ -544,8 +546,6 @@ int SdlBackend::Run() {
     bool slept = false;
     while (!quit) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) HandleEvent(event);
-        if (quit) break;
         const double now = Now();
         if (now < next) {
             // Sleep until the next step that must run, waking at once for input; the
@@ -554,11 +554,11 @@ int SdlBackend::Run() {
             slept = wake > next;
             bool got = false;
             if (wake == std::numeric_limits<double>::infinity()) {
-                got = SDL_WaitEvent(&event) != 0;
+                got = events->Next(event, -1);
             } else if (wake > now) {
                 // An hour at most: the milliseconds must fit an int.
                 const double seconds = std::min(wake - now, 3600.0);
-                got = SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(seconds * 1000)))) != 0;
+                got = events->Next(event, std::max(1, static_cast<int>(std::ceil(seconds * 1000))));
             }
             if (got) {
                 if (slept) {
@@ -567,8 +567,15 @@ int SdlBackend::Run() {
                     stepSeconds += Now() - stepStart;
                 }
                 HandleEvent(event);
+                // The wait pumped the window's events: the rest are in SDL's queue.
+                while (!quit && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                    HandleEvent(event);
             }
             if (!slept || got) continue;
+        } else {
+            // Steps are due without a wait, which would have pumped the events first.
+            while (SDL_PollEvent(&event)) HandleEvent(event);
+            if (quit) break;
         }
         const double stepStart = Now();
         statsSteps += static_cast<std::uint64_t>(RunDueSteps(next, period, slept));

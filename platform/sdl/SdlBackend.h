@@ -17,6 +17,7 @@ class SdlArt;
 class SdlPainter;
 class SdlAudio;
 class SdlText;
+class SdlEventWait;
 class DesktopShare;
 struct SDL_Window;
 struct SDL_Renderer;
@@ -105,6 +106,7 @@ private:
     bool beating = false;
     std::unique_ptr<SdlText> text;
     std::unique_ptr<SdlPainter> painter;
+    std::unique_ptr<SdlEventWait> events;
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<SdlAds> ads;
     std::unique_ptr<DesktopShare> share;

@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SoundSynth.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -26,13 +32,13 @@ protected:
 TEST_F(SdlAudioTest, MusicStartedUnderThePauseIsHeldAndContinuesWhenLifted) {
     audio.SetPaused(true);
     audio.PlayMusic({"music_theme", 20}, true, 1);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
+    EXPECT_EQ(Mix_Paused(SdlAudio::kMusicChannel), 1);
     audio.SetPaused(false);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Paused(SdlAudio::kMusicChannel), 0);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
     audio.StopMusic();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 0);
 }
 
 TEST_F(SdlAudioTest, EffectsDuringThePauseAreDroppedNotQueued) {
@@ -51,6 +57,66 @@ TEST_F(SdlAudioTest, EffectsDuringThePauseAreDroppedNotQueued) {
     Mix_HaltChannel(-1);
 }
 
+// What the mixer hands the device, from SDL_mixer's last stage.
+struct Heard {
+    std::mutex lock;
+    std::vector<Sint16> samples;
+    static void Listen(void* self, Uint8* stream, int bytes) {
+        auto* heard = static_cast<Heard*>(self);
+        std::lock_guard<std::mutex> guard(heard->lock);
+        const auto* s = reinterpret_cast<const Sint16*>(stream);
+        heard->samples.insert(heard->samples.end(), s, s + bytes / 2);
+    }
+};
+
+// From the first sample that is not silence.
+std::vector<Sint16> FromFirstSound(std::vector<Sint16> samples) {
+    samples.erase(samples.begin(), std::find_if(samples.begin(), samples.end(), [](Sint16 s) { return s != 0; }));
+    return samples;
+}
+
+TEST_F(SdlAudioTest, MusicIsHeardSampleForSampleAsMadeAtItsVolume) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
+    if (rate != SoundSynth::kSampleRate || format != AUDIO_S16SYS || channels != 1) GTEST_SKIP() << "device converts";
+    const std::vector<Sint16> made = SoundSynth::Render("music_theme").samples;
+    constexpr std::size_t kCompared = 6000;  // over two mixing calls
+    for (const float volume : {1.0f, 0.5f}) {
+        Heard heard;
+        Mix_SetPostMix(&Heard::Listen, &heard);
+        audio.PlayMusic({"music_theme", 20}, true, volume);
+        std::vector<Sint16> got;
+        for (int i = 0; i < 300 && got.size() < kCompared; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::lock_guard<std::mutex> guard(heard.lock);
+            got = FromFirstSound(heard.samples);
+        }
+        Mix_SetPostMix(nullptr, nullptr);
+        audio.StopMusic();
+        ASSERT_GE(got.size(), kCompared) << "volume " << volume;
+        std::vector<Sint16> expected = FromFirstSound(made);
+        expected.resize(kCompared);
+        const int level = static_cast<int>(volume * MIX_MAX_VOLUME);
+        for (Sint16& s : expected) s = static_cast<Sint16>(s * level / MIX_MAX_VOLUME);
+        got.resize(kCompared);
+        EXPECT_EQ(got, expected) << "volume " << volume;
+    }
+}
+
+TEST_F(SdlAudioTest, EffectsNeverTakeTheMusicsChannel) {
+    audio.PlayMusic({"music_theme", 20}, true, 1);
+    Mix_Chunk* music = Mix_GetChunk(SdlAudio::kMusicChannel);
+    ASSERT_NE(music, nullptr);
+    for (int i = 0; i < SdlAudio::kChannels + 4; ++i) audio.PlayOneShot({"sfx_swap", 0.25f}, 0.5f);
+    EXPECT_EQ(Mix_Playing(-1), SdlAudio::kChannels + 1) << "every effect channel, and the music";
+    EXPECT_EQ(Mix_GetChunk(SdlAudio::kMusicChannel), music);
+    audio.StopMusic();
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 0);
+    EXPECT_EQ(Mix_Playing(-1), SdlAudio::kChannels) << "the effects sound on";
+    Mix_HaltChannel(-1);
+}
+
 TEST_F(SdlAudioTest, UnknownClipsPlayAStandInAndMusicSwitchesTrack) {
     audio.PlayOneShot({"sfx_unheard_of", 0.1f}, 1);
     EXPECT_EQ(Mix_Playing(-1), 1);
@@ -60,11 +126,11 @@ TEST_F(SdlAudioTest, UnknownClipsPlayAStandInAndMusicSwitchesTrack) {
     audio.PlayMusic({"music_play_2", 16}, true, 0.8f);
     EXPECT_EQ(audio.MusicName(), "music_play_2");
     audio.WaitForClips();  // music is made when first asked for
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
     // The track left is let go and made again when it comes back.
     audio.PlayMusic({"music_play_1", 16}, true, 0.8f);
     audio.WaitForClips();
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
 }
 
 TEST(SdlAudioStartTest, MusicAskedForBeforeItIsMadeStartsWhenReady) {
@@ -73,7 +139,7 @@ TEST(SdlAudioStartTest, MusicAskedForBeforeItIsMadeStartsWhenReady) {
     ASSERT_TRUE(audio.Open());
     audio.PlayMusic({"music_play_3", 18}, true, 1);  // the last one made
     audio.WaitForClips();
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kMusicChannel), 1);
     audio.Close();
     EXPECT_FALSE(audio.Available());
     audio.PlayOneShot({"sfx_click", 0.1f}, 1);  // closed: does nothing

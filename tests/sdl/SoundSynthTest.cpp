@@ -97,7 +97,7 @@ TEST(SoundSynthTest, CascadeStepsRiseAndEachFeedbackSoundIsItsOwn) {
 TEST(SoundSynthTest, WavImageHasAPcmHeaderTheMixerReads) {
     const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
     const std::vector<std::uint8_t> wav = SoundSynth::ToWav(samples, 22050);
-    ASSERT_EQ(wav.size(), 44 + samples.size() * 2);
+    ASSERT_EQ(wav.size(), SoundSynth::kWavHeaderBytes + samples.size() * 2);
     auto u32 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | static_cast<std::uint32_t>(wav[at + 3]) << 24; };
     auto u16 = [&](std::size_t at) { return static_cast<unsigned>(wav[at] | wav[at + 1] << 8); };
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);

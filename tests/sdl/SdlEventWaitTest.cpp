@@ -1,0 +1,114 @@
+#include "platform/sdl/SdlEventWait.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+Uint64 MillisecondsOf(SdlEventWait& wait, SDL_Event& event, int limit, bool& got) {
+    const Uint64 start = SDL_GetTicks64();
+    got = wait.Next(event, limit);
+    return SDL_GetTicks64() - start;
+}
+
+// Events already in SDL's queue come at once; with none the wait lasts its time.
+void ExpectWaitsAndWakes(SdlEventWait& wait) {
+    SDL_Event event;
+    bool got = true;
+    EXPECT_GE(MillisecondsOf(wait, event, 40, got), 40u);
+    EXPECT_FALSE(got);
+    SDL_Event pushed{};
+    pushed.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&pushed), 1);
+    EXPECT_LT(MillisecondsOf(wait, event, 2000, got), 500u);
+    EXPECT_TRUE(got);
+    EXPECT_EQ(event.type, SDL_USEREVENT);
+}
+
+TEST(SdlEventWaitTest, WithoutX11ItIsSdlsOwnWait) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();  // the tests' dummy driver
+    SDL_Window* window = SDL_CreateWindow("wait", 0, 0, 64, 64, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SdlEventWait wait(window);
+    EXPECT_FALSE(wait.PollsConnection());
+    SDL_Event first;
+    while (SDL_PollEvent(&first)) {
+    }
+    ExpectWaitsAndWakes(wait);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+// An X server of the test's own; Xvfb picks a free display and names it on the pipe.
+struct OwnXServer {
+    pid_t pid = -1;
+    std::string display;
+    OwnXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char c = 0;
+        std::string number;
+        while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display = ":" + number;
+    }
+    ~OwnXServer() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+};
+
+TEST(SdlEventWaitTest, OnX11ItPollsTheConnectionAndWakesForTheServersEvents) {
+    OwnXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string before = driver ? driver : "";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SdlEventWait wait(window);
+    EXPECT_TRUE(wait.PollsConnection());
+    SDL_Event event;
+    while (wait.Next(event, 200)) {
+    }  // the window's first events
+    ExpectWaitsAndWakes(wait);
+    // Input from another client reaches the waiting connection.
+    if (std::system("command -v xdotool >/dev/null") == 0) {
+        const std::string move = "DISPLAY=" + server.display + " xdotool mousemove 20 20";
+        std::thread mover([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(std::system(move.c_str()), 0);
+        });
+        bool moved = false;
+        const Uint64 start = SDL_GetTicks64();
+        while (!moved && SDL_GetTicks64() - start < 5000 && wait.Next(event, 5000))
+            moved = event.type == SDL_MOUSEMOTION;
+        mover.join();
+        EXPECT_TRUE(moved);
+        EXPECT_LT(SDL_GetTicks64() - start, 2000u) << "woken by the motion, not by the time running out";
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+}
+
+}  // namespace
