@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,10 @@ constexpr std::uint64_t kKeepFrames = 120;
 constexpr int kMaxPixelSize = 512;
 
 bool Readable(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
+
+std::size_t PixelBytes(int width, int height) {
+    return static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)) * 4;
+}
 
 }  // namespace
 
@@ -75,6 +81,7 @@ SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold
     const auto key = std::make_tuple(text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align));
     auto it = cache.find(key);
     if (it != cache.end()) {
+        if (it->second.lastUsed != frame) ++it->second.framesUsed;
         it->second.lastUsed = frame;
         return {it->second.texture, it->second.width, it->second.height};
     }
@@ -103,6 +110,7 @@ SdlText::Rendered SdlText::Get(const std::string& text, int pixelSize, bool bold
         if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     entry.lastUsed = frame;
+    bytes += PixelBytes(entry.width, entry.height);
     cache.emplace(key, entry);
     return {entry.texture, entry.width, entry.height};
 }
@@ -126,12 +134,41 @@ bool SdlText::Measure(const std::string& text, int pixelSize, bool bold, int& wi
 void SdlText::EndFrame() {
     ++frame;
     for (auto it = cache.begin(); it != cache.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = cache.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (frame - it->second.lastUsed > kKeepFrames) Forget(it);
+        it = next;
     }
     std::erase_if(measured, [&](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
+    if (bytes > WindowBytes() / 2) DropForRoom();
+}
+
+std::size_t SdlText::WindowBytes() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return 0;
+    return PixelBytes(w, h);
+}
+
+void SdlText::DropForRoom() {
+    // What the frame just drawn showed stays. Sizes a label passed through in a single
+    // frame (a call-out grows by one a frame) go beyond half a window's worth of pixels;
+    // labels drawn on several frames, the ones drawn longest ago first, beyond a window's.
+    std::vector<Cache::iterator> older;
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second.lastUsed + 1 < frame) older.push_back(it);
+    const auto once = [](Cache::iterator it) { return it->second.framesUsed == 1; };
+    std::sort(older.begin(), older.end(), [&](Cache::iterator a, Cache::iterator b) {
+        if (once(a) != once(b)) return once(a);
+        return a->second.lastUsed < b->second.lastUsed;
+    });
+    const std::size_t window = WindowBytes();
+    for (Cache::iterator it : older) {
+        if (bytes <= window / 2 || (!once(it) && bytes <= window)) break;
+        Forget(it);
+    }
+}
+
+void SdlText::Forget(Cache::iterator it) {
+    bytes -= PixelBytes(it->second.width, it->second.height);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    cache.erase(it);
 }
