@@ -73,6 +73,8 @@ void SdlPainter::Forget() {
 void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
     // Art may have replaced rasters since the last frame.
     stretchedFrom = nullptr;
+    const bool turnedBefore = turnedLately;
+    turnedLately = false;
     UpdateUnderlay(frame, shown, areas);
     if (areas && !unsettled.empty()) Settle(frame, *areas);
     if (areas) {
@@ -81,6 +83,13 @@ void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vecto
         DrawArea(frame, {0, 0, frame.width, frame.height}, false);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    // A turned picture's scratch surfaces go with the first frame drawn without one.
+    if (areas && areas->empty()) {
+        turnedLately = turnedBefore;
+    } else if (!turnedLately) {
+        stretched.reset();
+        turned.reset();
+    }
     // A frame that drew nothing used no label; the cache keeps them for the next one.
     if (!areas || !areas->empty()) text.EndFrame();
 }
@@ -306,6 +315,7 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     SDL_Rect shown{};
     if (!SDL_IntersectRect(&place, &clip, &shown)) return true;
     SDL_RenderFlush(renderer);
+    turnedLately = true;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;

@@ -97,4 +97,5 @@ private:
     std::unique_ptr<SDL_Surface, SurfaceFree> stretched;
     std::unique_ptr<SDL_Surface, SurfaceFree> turned;
     SDL_Texture* stretchedFrom = nullptr;
+    bool turnedLately = false;
 };
