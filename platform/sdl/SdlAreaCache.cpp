@@ -65,12 +65,20 @@ bool SdlAreaCache::Wanted(const Key& key, bool beating) const {
 }
 
 SDL_Texture* SdlAreaCache::Capture(SDL_Renderer* renderer, std::uint32_t format, const PixelRect& a) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
+    // Read straight into the texture's own pixels: a scratch copy of a pulse's area is a
+    // fresh mapping of a few hundred kilobytes to fault in, clear and copy again.
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, a.w, a.h);
     if (!texture) return nullptr;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h));
+    void* pixels = nullptr;
+    int pitch = 0;
     const SDL_Rect rect{a.x, a.y, a.w, a.h};
-    if (SDL_RenderReadPixels(renderer, &rect, format, pixels.data(), a.w * 4) != 0 ||
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), a.w * 4) != 0) {
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const bool read = SDL_RenderReadPixels(renderer, &rect, format, pixels, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    if (!read) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }
