@@ -81,15 +81,29 @@ struct OwnXServer {
     }
 };
 
+// SDL's X11 driver on the test's own server, for one test; puts the driver back after.
+struct X11Session {
+    std::string before;
+    SDL_Window* window = nullptr;
+    explicit X11Session(const OwnXServer& server) {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        before = driver ? driver : "";
+        setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) window = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    }
+    ~X11Session() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    }
+};
+
 TEST(SdlEventWaitTest, OnX11ItPollsTheConnectionAndWakesForTheServersEvents) {
     OwnXServer server;
     if (server.display.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string before = driver ? driver : "";
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    X11Session session(server);
+    SDL_Window* window = session.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SdlEventWait wait(window);
     EXPECT_TRUE(wait.PollsConnection());
@@ -112,9 +126,6 @@ TEST(SdlEventWaitTest, OnX11ItPollsTheConnectionAndWakesForTheServersEvents) {
         EXPECT_TRUE(moved);
         EXPECT_LT(SDL_GetTicks64() - start, 2000u) << "woken by the motion, not by the time running out";
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    setenv("SDL_VIDEODRIVER", before.c_str(), 1);
 }
 
 #if defined(TIDEWELL_HAVE_XLIB)
@@ -122,12 +133,8 @@ TEST(SdlEventWaitTest, OnX11ItSleepsWithoutPumpingAndStillSeesEventsASyncReadAhe
     OwnXServer server;
     if (server.display.empty()) GTEST_SKIP() << "Xvfb is not installed";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string before = driver ? driver : "";
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    X11Session session(server);
+    SDL_Window* window = session.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -162,9 +169,6 @@ TEST(SdlEventWaitTest, OnX11ItSleepsWithoutPumpingAndStillSeesEventsASyncReadAhe
     while (!moved && wait.Next(event, 3000)) moved = event.type == SDL_MOUSEMOTION;
     EXPECT_TRUE(moved);
     EXPECT_LT(SDL_GetTicks64() - start, 1000u) << "found in Xlib's queue, not after the wait ran out";
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    setenv("SDL_VIDEODRIVER", before.c_str(), 1);
 }
 #endif
 
