@@ -15,6 +15,8 @@ constexpr int kSightingsToKeep = 2;
 // Sightings older than this many asks are forgotten, looked for once in so many asks.
 constexpr std::uint64_t kSightingLife = 2048;
 constexpr std::uint64_t kSightingsPrunedEvery = 1024;
+// A picture asked for within this many asks is in use: a pulse's beat asks about twenty.
+constexpr std::uint64_t kRecentAsks = 64;
 
 void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
@@ -61,7 +63,20 @@ bool SdlAreaCache::Wanted(const Key& key, bool beating) const {
     const auto s = seen.find(h);
     if (s == seen.end() || s->second.count < (beating ? 1 : kSightingsToKeep)) return false;
     const auto it = pictures.find(h);
-    return it == pictures.end() || !(it->second.key == key);
+    if (it != pictures.end() && it->second.key == key) return false;
+    return FitsBesideRecent(key.area);
+}
+
+bool SdlAreaCache::FitsBesideRecent(const PixelRect& area) const {
+    // A pulse that beats through more areas than the budget holds (a bigger window) would
+    // otherwise push out, on every frame, the very picture the next frame asks for, and
+    // pay a capture per frame for no copy: the pictures in use stay, the rest is drawn.
+    const std::size_t size = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
+    if (bytes + size <= kMaxBytes) return true;
+    std::size_t recent = 0;
+    for (const auto& [h, picture] : pictures)
+        if (asks - picture.lastUsed <= kRecentAsks) recent += picture.bytes;
+    return recent + size <= kMaxBytes;
 }
 
 SDL_Texture* SdlAreaCache::Capture(SDL_Renderer* renderer, std::uint32_t format, const PixelRect& a) {
