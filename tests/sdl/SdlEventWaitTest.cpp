@@ -146,16 +146,20 @@ TEST(SdlEventWaitTest, OnX11ItSleepsWithoutPumpingAndStillSeesEventsASyncReadAhe
     while (wait.Next(event, 200)) {
     }
     // A wait that ran out its time saw a quiet connection: the next one sleeps at once.
-    bool got = true;
-    wait.Next(event, 20);
+    // SDL's upkeep still gets a pump now and then.
+    const auto pumpsAfterAWhile = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(SdlEventWait::kPumpAtLeastEveryMs + 10));
+        const std::uint64_t before = wait.Pumps();
+        wait.Next(event, 1);
+        return wait.Pumps() - before;
+    };
+    EXPECT_EQ(pumpsAfterAWhile(), 1u);
     const std::uint64_t pumps = wait.Pumps();
+    bool got = true;
     EXPECT_GE(MillisecondsOf(wait, event, 30, got), 30u);
     EXPECT_FALSE(got);
     EXPECT_EQ(wait.Pumps(), pumps);
-    // Still, SDL's upkeep gets a pump now and then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(SdlEventWait::kPumpAtLeastEveryMs + 10));
-    wait.Next(event, 1);
-    EXPECT_EQ(wait.Pumps(), pumps + 1);
+    EXPECT_EQ(pumpsAfterAWhile(), 1u);
 
     // The motion reaches the connection, then a sync (as after a present) reads it into
     // Xlib's queue, where poll cannot see it: the wait must still return it at once.
