@@ -43,7 +43,8 @@ BENCHMARK(BM_IdleFrameAllocations)->Iterations(3600);
 
 // One second of the hint pulse as the desktop runs it: it wakes for each of the pulse's
 // twelve poses a second and steps the five frames it slept through, bringing the draw
-// list up to date in the last one only.
+// list up to date in the last one only. With warm caches: the desktop's wakes find them
+// cold, and its first step after each sleep costs many times the others.
 void BM_PulseSecond(benchmark::State& state) {
     BenchBoard board;
     board.ReachIdle();
