@@ -3,6 +3,9 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -21,8 +24,16 @@ float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 
 // Most transforms (a board, its pieces) neither turn nor scale: scaling by 1 and turning
 // by 0 change no bit, so those steps are skipped.
+// Asked at every level of every placement: the bits answer exactly what the float
+// comparisons would (either zero, exactly one; a NaN is neither) without their NaN tests.
 bool Transform::MovesOnly() const {
-    return localRotation == 0 && localScale.x == 1 && localScale.y == 1 && localScale.z == 1;
+    constexpr std::uint32_t kOne = std::bit_cast<std::uint32_t>(1.0f);
+    constexpr std::uint64_t kOnes = std::uint64_t{kOne} << 32 | kOne;
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "x, y and z lie side by side");
+    std::uint64_t xy;
+    std::memcpy(&xy, &localScale, sizeof xy);
+    const std::uint32_t turn = std::bit_cast<std::uint32_t>(localRotation) << 1;  // the sign aside
+    return (turn | (xy ^ kOnes) | (std::bit_cast<std::uint32_t>(localScale.z) ^ kOne)) == 0;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
