@@ -179,7 +179,9 @@ private:
     // The EMPTY placeholder a piece fell into takes the cell the piece left: a fall by
     // one cell then makes and destroys no object.
     void MoveEmptyTo(int x, int y, GamePiece* empty);
-    Prefab TemplateFor(PieceType type);
+    // Lent, not copied: a copy of a template's builder allocates and counts its clips.
+    const Prefab& TemplateFor(PieceType type);
+    std::map<PieceType, Prefab> missingTemplates;  // the bare stand-ins TemplateFor lends
     PieceType LayoutAt(int row, int x);
     void BuildBackground();
     // Logs a configuration problem once per board.
