@@ -64,6 +64,29 @@ Vector3 Transform::LossyScale() const {
     return parent ? Scale(parent->LossyScale(), localScale) : localScale;
 }
 
+void Transform::PositionAndLossyScale(Vector3& position, Vector3& lossyScale) const {
+    // The scale is the product from the root down, as LossyScale multiplies it; the
+    // chain is kept on the stack for that, and a deeper one is asked the long way.
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    Vector3 p = localPosition;
+    for (const Transform* t = parent; t; t = t->parent) {
+        if (depth == kMaxDepth) {
+            position = Position();
+            lossyScale = LossyScale();
+            return;
+        }
+        chain[depth++] = t;
+        p = t->MovesOnly() ? p + t->localPosition : Rotate(Scale(p, t->localScale), t->localRotation) + t->localPosition;
+    }
+    Vector3 s = depth > 0 ? chain[depth - 1]->localScale : localScale;
+    for (int i = depth - 2; i >= 0; --i) s = Scale(s, chain[i]->localScale);
+    if (depth > 0) s = Scale(s, localScale);
+    position = p;
+    lossyScale = s;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent || newParent == this) return;
     for (Transform* t = newParent; t; t = t->parent)
