@@ -91,9 +91,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent || newParent == this) return;
     for (Transform* t = newParent; t; t = t->parent)
         if (t == this) return;  // would make a cycle
-    const Vector3 worldPos = Position();
-    const float worldRot = Rotation();
-    const Vector3 worldScale = LossyScale();
+    // Read only when kept: a new object is put under its parent as it is.
+    const Vector3 worldPos = worldPositionStays ? Position() : Vector3{};
+    const float worldRot = worldPositionStays ? Rotation() : 0;
+    const Vector3 worldScale = worldPositionStays ? LossyScale() : Vector3{};
     DetachFromParent();
     parent = newParent;
     if (parent) parent->children.push_back(this);
