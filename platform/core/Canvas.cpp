@@ -43,6 +43,12 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
                 button = ComponentCast<Button>(c.get());
         }
     }
+    const bool takesPointer = graphicTakes || (button && button->Enabled());
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    // A pointer walk shows only the elements that take the pointer; one that does not
+    // and has nothing below it is not placed at all.
+    if constexpr (kPointer)
+        if (!takesPointer && children.empty()) return;
     const UiFrame frame = isRoot ? parentFrame : RectTransform::FrameIn(object, rectTransform, parentFrame);
     UiNode node = parentNode;
     node.object = &object;
@@ -55,14 +61,13 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
         node.interactable = node.interactable && group->interactable;
     }
     if constexpr (kPointer) {
-        if (!visit(node, graphicTakes || (button && button->Enabled()))) return;
+        if (!visit(node, takesPointer)) return;
     } else {
         if (!visit(node)) return;
     }
     // The children start from this element; only a mask changes what they inherit.
     if (mask && mask->Enabled()) node.clip = Rect::Intersect(node.clip, node.rect);
     // By index, the size read each time: a visit that changed the list cannot run past it.
-    const std::vector<Transform*>& children = object.GetTransform().Children();
     for (std::size_t i = 0; i < children.size(); ++i)
         WalkNode<kPointer>(*children[i]->GetGameObject(), frame, node, false, visit);
 }
