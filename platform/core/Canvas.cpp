@@ -30,11 +30,13 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
     const RectMask2D* mask = nullptr;
     bool graphicTakes = false;
     const Button* button = nullptr;
+    // Each is a component class of its own (a class of two would hold two Components):
+    // one found is none of the others.
     for (const auto& c : object.Components()) {
         if (c->IsDestroyed()) continue;
-        if (!rectTransform) rectTransform = ComponentCast<RectTransform>(c.get());
-        if (!group) group = ComponentCast<CanvasGroup>(c.get());
-        if (!mask) mask = ComponentCast<RectMask2D>(c.get());
+        if (!rectTransform && (rectTransform = ComponentCast<RectTransform>(c.get()))) continue;
+        if (!group && (group = ComponentCast<CanvasGroup>(c.get()))) continue;
+        if (!mask && (mask = ComponentCast<RectMask2D>(c.get()))) continue;
         if constexpr (kPointer) {
             if (graphicTakes) continue;
             if (const Graphic* g = ComponentCast<Graphic>(c.get()))
