@@ -156,7 +156,11 @@ void Grid::ShowHintAnimation() {
 
 void Grid::HideHintAnimation() {
     Log::Info("Hide Hint Animation");
-    for (int x = 0; x < xDim; ++x)
-        for (int y = 0; y < yDim; ++y)
-            if (GamePiece* p = PieceAt(x, y); p && p->IsColored()) p->ColorComponent()->SetNormalAnimation();
+    // At every fill round: the cells are walked as stored, what PieceAt would answer.
+    const std::size_t columns = std::min(pieces.size(), static_cast<std::size_t>(std::max(xDim, 0)));
+    for (std::size_t x = 0; x < columns; ++x) {
+        const std::size_t rows = std::min(pieces[x].size(), static_cast<std::size_t>(std::max(yDim, 0)));
+        for (std::size_t y = 0; y < rows; ++y)
+            if (GamePiece* p = pieces[x][y].Get(); p && p->IsColored()) p->ColorComponent()->SetNormalAnimation();
+    }
 }
