@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -240,7 +241,7 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
         if (!HitBox(*o, c.box)) continue;
         c.object = o;
         c.serial = o->Serial();
-        out.push_back(c);
+        out.push_back(std::move(c));
     }
 }
 
