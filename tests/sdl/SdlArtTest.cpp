@@ -223,3 +223,28 @@ TEST_F(SdlArtRasterTest, APictureFadingThroughManyTintsKeepsItsTintOutOfTheRaste
     EXPECT_FALSE(art.Tinted(last));
     EXPECT_LE(art.RasterCount(), 2u) << "the plain raster of the size, and the shared scaled one";
 }
+
+TEST_F(SdlArtRasterTest, RastersLetGoOnAScreenComeBackWithoutRasterisingUntilTheScreenGoes) {
+    SdlArt art(renderer, folder.string());
+    auto steady = [&](int w) {
+        SDL_Texture* t = nullptr;
+        for (int frame = 0; frame < 20; ++frame) t = art.GetExact("dot", w, 30, false);
+        return t;
+    };
+    // Seventeen sizes: the oldest exact one is trimmed, and kept aside.
+    SDL_Texture* first = steady(40);
+    for (int w = 41; w < 57; ++w) steady(w);
+    ASSERT_EQ(art.SpareCount(), 1u);
+    // Asked again (a droplet shrinking through the same sizes): the very same raster.
+    EXPECT_EQ(steady(40), first);
+    EXPECT_EQ(art.SpareCount(), 1u) << "the next oldest took its place";
+    // An outgrown scaled raster is kept aside too, until the screen's pictures go.
+    art.Get("dot", 20, 10, false);
+    art.Get("dot", 200, 100, false);
+    EXPECT_EQ(art.SpareCount(), 2u);
+    const std::size_t kept = art.RasterCount();
+    art.DropUnused();
+    EXPECT_EQ(art.SpareCount(), 0u);
+    EXPECT_EQ(art.SpareBytes(), 0u);
+    EXPECT_LE(art.RasterCount(), kept);
+}
