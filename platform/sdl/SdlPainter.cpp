@@ -2,6 +2,7 @@
 
 #include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlLinearStretch.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlTintedCopy.h"
 #include "platform/sdl/SdlUnderlay.h"
@@ -53,6 +54,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, st
                        std::function<SDL_Surface*()> target_)
     : renderer(renderer_), art(art_), text(text_), target(std::move(target_)) {
     tintedCopies = target && SdlTintedCopy::MatchesSdl();
+    turnedCopies = target && SdlLinearStretch::MatchesSdl();
     if (!keepsPicture) return;
     areaCache = std::make_unique<SdlAreaCache>(renderer, format);
     underlay = std::make_unique<SdlUnderlay>(renderer, format);
@@ -65,14 +67,10 @@ void SdlPainter::Forget() {
     if (underlay) underlay->Clear();
     unsettled.clear();
     settled.clear();
-    stretched.reset();
     turned.reset();
-    stretchedFrom = nullptr;
 }
 
 void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
-    // Art may have replaced rasters since the last frame.
-    stretchedFrom = nullptr;
     const bool turnedBefore = turnedLately;
     turnedLately = false;
     UpdateUnderlay(frame, shown, areas);
@@ -87,7 +85,6 @@ void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vecto
     if (areas && areas->empty()) {
         turnedLately = turnedBefore;
     } else if (!turnedLately) {
-        stretched.reset();
         turned.reset();
     }
     // A frame that drew nothing used no label; the cache keeps them for the next one.
@@ -277,20 +274,9 @@ bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x,
 
 void SdlPainter::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
-SDL_Surface* SdlPainter::Stretched(SDL_Texture* texture, SDL_Surface* picture, int w, int h) {
-    if (picture->w == w && picture->h == h) return picture;
-    if (stretchedFrom == texture && stretched && stretched->w == w && stretched->h == h) return stretched.get();
-    stretchedFrom = nullptr;
-    if (!stretched || stretched->w != w || stretched->h != h)
-        stretched.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!stretched || SDL_SoftStretchLinear(picture, nullptr, stretched.get(), nullptr) != 0) return nullptr;
-    stretchedFrom = texture;
-    return stretched.get();
-}
-
 bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle, std::uint8_t r, std::uint8_t g,
                              std::uint8_t b, std::uint8_t a) {
-    SDL_Surface* screen = target ? target() : nullptr;
+    SDL_Surface* screen = turnedCopies ? target() : nullptr;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
@@ -303,7 +289,7 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     // place's own (fractional) centre and puts it at the floor of its turned pixel centres.
     const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w <= 0 || h <= 0) return false;
+    if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return false;
     const bool clockwise = angle == 90;
     int left = 0, top = 0;
     TurnedCorner(w, h, dst.w / 2.0, dst.h / 2.0, angle, left, top);
@@ -316,32 +302,28 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     if (!SDL_IntersectRect(&place, &clip, &shown)) return true;
     SDL_RenderFlush(renderer);
     turnedLately = true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* scaled = picture ? Stretched(texture, picture, w, h) : nullptr;
     if (!turned || turned->w < shown.w || turned->h < shown.h)
         turned.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(shown.w, turned ? turned->w : 0),
                                                     std::max(shown.h, turned ? turned->h : 0), 32, SDL_PIXELFORMAT_ARGB8888));
-    const bool ok = scaled && turned;
-    if (ok) {
-        // Screen (u, v) inside the turned place comes from the stretched picture's
-        // (v, h - 1 - u) turning clockwise, (w - 1 - v, u) the other way.
-        const int from = scaled->pitch / 4, to = turned->pitch / 4;
-        const auto* in = static_cast<const std::uint32_t*>(scaled->pixels);
-        auto* out = static_cast<std::uint32_t*>(turned->pixels);
-        for (int row = 0; row < shown.h; ++row) {
-            const int v = shown.y - top + row;
-            for (int col = 0; col < shown.w; ++col) {
-                const int u = shown.x - left + col;
-                out[row * to + col] = clockwise ? in[(h - 1 - u) * from + v] : in[u * from + (w - 1 - v)];
-            }
-        }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!turned || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    // Screen (u, v) inside the turned place shows the stretched picture's (v, h - 1 - u)
+    // turning clockwise, (w - 1 - v, u) the other way; only those pixels are stretched.
+    const int u0 = shown.x - left, v0 = shown.y - top;
+    const SdlLinearStretch stretch(tw, th, w, h);
+    const int firstX = clockwise ? v0 : w - v0 - shown.h, firstY = clockwise ? h - u0 - shown.w : u0;
+    const std::vector<SdlLinearStretch::Tap> columns = stretch.Columns(firstX, firstX + shown.h);
+    const std::vector<SdlLinearStretch::Tap> rows = stretch.Rows(firstY, firstY + shown.w);
+    const auto* in = static_cast<const std::uint32_t*>(pixels);
+    auto* out = static_cast<std::uint32_t*>(turned->pixels);
+    const int to = turned->pitch / 4;
+    for (int row = 0; row < shown.h; ++row) {
+        const SdlLinearStretch::Tap& column = columns[clockwise ? row : shown.h - 1 - row];
+        for (int col = 0; col < shown.w; ++col)
+            out[row * to + col] = SdlLinearStretch::At(in, pitch, column, rows[clockwise ? shown.w - 1 - col : col]);
     }
-    if (picture) SDL_FreeSurface(picture);
     SDL_UnlockTexture(texture);
-    if (!ok) return false;
     if (tintedCopies && (r & g & b & a) != 255) {
         SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(turned->pixels), turned->pitch, shown.w, shown.h, screen,
                              shown.x, shown.y, shown, r, g, b, a);
