@@ -45,6 +45,15 @@ void TurnedCorner(int w, int h, double cx, double cy, double angle, int& left, i
     top = static_cast<int>(std::floor(minY));
 }
 
+// The quarter turns SDL's software renderer makes of an angle that is an odd whole
+// multiple of 90 degrees, as it counts them (-90 is 270): 1 or 3; 0 for any other angle.
+int QuarterTurns(double angle) {
+    const int turns = static_cast<int>(angle / 90);
+    if (turns != angle / 90) return 0;
+    const int quarters = (turns % 4 + 4) % 4;
+    return quarters % 2 ? quarters : 0;
+}
+
 constexpr std::size_t kMaxUnsettled = 64;
 constexpr std::size_t kSettledRemembered = 64;
 
@@ -239,7 +248,8 @@ void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
     const bool modulated = !tinted && (r & g & b & a) != 255;
     if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
         return;
-    const bool quarterTurn = (c.angle == 90 || c.angle == 270) && flip == 0 && c.fill >= 1;
+    // A row's beam comes turned by -90 degrees.
+    const bool quarterTurn = QuarterTurns(c.angle) != 0 && flip == 0 && c.fill >= 1;
     if (quarterTurn && tinted && BlendTurned(texture, dst, c.angle, 255, 255, 255, 255)) return;
     if (quarterTurn && !tinted && BlendTurned(texture, dst, c.angle, r, g, b, a)) return;
     if (c.angle == 0 && flip == 0)
@@ -290,7 +300,7 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return false;
-    const bool clockwise = angle == 90;
+    const bool clockwise = QuarterTurns(angle) == 1;
     int left = 0, top = 0;
     TurnedCorner(w, h, dst.w / 2.0, dst.h / 2.0, angle, left, top);
     left += x;

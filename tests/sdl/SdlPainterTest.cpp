@@ -239,6 +239,10 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
         {-50.75f, -150.5f, 7.3f, 500, 270, faint, false},
         {110, -80.4f, 33.3f, 420, 90, faded, true},
         {30.9f, 60.1f, 25, 99, 270, Color::Rgb(255, 255, 255), true},
+        // A row's beam, as the game turns it.
+        {100.6f, -540.3f, 119.4f, 1316.2f, -90, faded, false},
+        {95.2f, -520.8f, 11.7f, 1316.2f, -90, faded, true},
+        {40.5f, 20.25f, 30, 150, 450, beam, false},
     };
     for (const Case& k : cases) {
         Screen mine(true), sdls(false);
