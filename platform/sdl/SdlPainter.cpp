@@ -54,6 +54,33 @@ int QuarterTurns(double angle) {
     return quarters % 2 ? quarters : 0;
 }
 
+// How SDL clips a scaled copy of `src` to `dst` within `clip` (SDL_UpperBlitScaled): the
+// part of the source kept shrinks with the destination, each then rounded to whole
+// pixels. False when nothing is left to draw.
+bool ClipScaled(const SDL_Rect& src, const SDL_Rect& dst, int textureW, int textureH, const SDL_Rect& clip,
+                SDL_Rect& keptSrc, SDL_Rect& keptDst) {
+    const double scaleW = static_cast<double>(dst.w) / src.w, scaleH = static_cast<double>(dst.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
+    if (sx0 < 0) dx0 -= sx0 * scaleW, sx0 = 0;
+    if (sx1 > textureW) dx1 -= (sx1 - textureW) * scaleW, sx1 = textureW;
+    if (sy0 < 0) dy0 -= sy0 * scaleH, sy0 = 0;
+    if (sy1 > textureH) dy1 -= (sy1 - textureH) * scaleH, sy1 = textureH;
+    dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+    if (dx0 < 0) sx0 -= dx0 / scaleW, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scaleW, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / scaleH, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleH, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    const auto whole = [](double v) { return static_cast<int>(std::round(v)); };
+    keptSrc = {whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)};
+    keptDst = {whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)};
+    const SDL_Rect texture{0, 0, textureW, textureH};
+    SDL_IntersectRect(&texture, &keptSrc, &keptSrc);
+    SDL_IntersectRect(&clip, &keptDst, &keptDst);
+    return keptDst.w > 0 && keptDst.h > 0 && keptSrc.w > 0 && keptSrc.h > 0;
+}
+
 constexpr std::size_t kMaxUnsettled = 64;
 constexpr std::size_t kSettledRemembered = 64;
 
@@ -248,6 +275,7 @@ void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
     const bool modulated = !tinted && (r & g & b & a) != 255;
     if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
         return;
+    if (c.angle == 0 && flip == 0 && !unscaled && !solid && modulated && BlendScaled(texture, src, dst, r, g, b, a)) return;
     // A row's beam comes turned by -90 degrees.
     const bool quarterTurn = QuarterTurns(c.angle) != 0 && flip == 0 && c.fill >= 1;
     if (quarterTurn && tinted && BlendTurned(texture, dst, c.angle, 255, 255, 255, 255)) return;
@@ -278,6 +306,50 @@ bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x,
     // SDL puts a picture at its place's whole pixels, cutting off the fraction.
     SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(pixels), pitch, src.w, src.h, screen, static_cast<int>(x),
                          static_cast<int>(y), clip, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool SdlPainter::BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, std::uint8_t r,
+                             std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    SDL_Surface* screen = tintedCopies && turnedCopies ? target() : nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &scaleMode) != 0 ||
+        scaleMode != SDL_ScaleModeLinear)
+        return false;
+    // SDL cuts the place to whole pixels first.
+    const SDL_Rect place{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (place.w <= 0 || place.h <= 0 || src.w <= 0 || src.h <= 0 || place.w > 0xFFFF || place.h > 0xFFFF) return false;
+    if (place.w == src.w && place.h == src.h) return BlendTinted(texture, src, dst.x, dst.y, r, g, b, a);
+    const SDL_Rect bounds{0, 0, screen->w, screen->h};
+    SDL_Rect clip = bounds;
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+    // A place reaching off the window is stretched whole and then cut by the clip; one
+    // inside has its source cut with it first, which stretches a little differently.
+    SDL_Rect from = src, to = place;
+    const bool offWindow = place.x < 0 || place.y < 0 || place.x + place.w > screen->w || place.y + place.h > screen->h;
+    if (!offWindow && !ClipScaled(src, place, tw, th, clip, from, to)) return true;
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&to, &clip, &shown)) return true;
+    SDL_RenderFlush(renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* picture = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                  static_cast<std::ptrdiff_t>(from.y) * pitch) + from.x;
+    const SdlLinearStretch stretch(from.w, from.h, to.w, to.h);
+    const std::vector<SdlLinearStretch::Tap> columns = stretch.Columns(shown.x - to.x, shown.x - to.x + shown.w);
+    const std::vector<SdlLinearStretch::Tap> rows = stretch.Rows(shown.y - to.y, shown.y - to.y + shown.h);
+    scaledRow.resize(static_cast<std::size_t>(shown.w));
+    for (int row = 0; row < shown.h; ++row) {
+        for (int col = 0; col < shown.w; ++col) scaledRow[col] = SdlLinearStretch::At(picture, pitch, columns[col], rows[row]);
+        SdlTintedCopy::Blend(scaledRow.data(), 0, shown.w, 1, screen, shown.x, shown.y + row, shown, r, g, b, a);
+    }
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -62,6 +62,10 @@ private:
     // Blends the texture's `src` at (x, y) with a tint itself; false when SDL must copy it.
     bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
                      std::uint8_t b, std::uint8_t a);
+    // Blends the texture's `src` stretched to `dst` with a tint, as SDL's scaled copy does
+    // but stretching only what shows; false when SDL must copy it.
+    bool BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, std::uint8_t r, std::uint8_t g,
+                     std::uint8_t b, std::uint8_t a);
     // Draws the texture's whole picture stretched to `dst` and turned a quarter (90 or
     // 270 degrees) as SDL's own turned copy does, but stretching, turning and blending
     // only the part that shows; false when SDL must draw it.
@@ -95,5 +99,7 @@ private:
         void operator()(SDL_Surface* s) const;
     };
     std::unique_ptr<SDL_Surface, SurfaceFree> turned;
+    // One row of a scaled copy, stretched.
+    std::vector<std::uint32_t> scaledRow;
     bool turnedLately = false;
 };

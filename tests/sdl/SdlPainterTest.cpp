@@ -268,3 +268,50 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
+
+TEST_F(SdlPainterTest, AScaledFadingPictureLandsOnSdlsOwnScaledCopyPixelForPixel) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    struct Case {
+        const char* sprite;
+        float x, y, size, fill;
+        Color color;
+        bool clipped;
+    };
+    Color half = Color::Rgb(255, 255, 255);
+    half.a = 0.5f;
+    Color flash = Color::Rgb(255, 240, 180);
+    flash.a = 0.83f;
+    const std::vector<Case> cases = {
+        {"particle_glow", 60.4f, 70.7f, 97.3f, 1, half, false},
+        {"effect_burst", 20.5f, 30.5f, 150.2f, 1, flash, false},
+        // Off the window's edges: SDL stretches it whole, then cuts it.
+        {"particle_glow", -40.2f, 150.6f, 133.7f, 1, flash, false},
+        {"effect_burst", 180.1f, -60.9f, 101.4f, 1, half, false},
+        // Inside the window but clipped: SDL cuts the source with the place first.
+        {"particle_glow", 35.3f, 80.2f, 120.9f, 1, half, true},
+        {"effect_burst", 100.6f, 90.4f, 77.7f, 1, flash, true},
+        // A bar's fill: the left part of the picture.
+        {"particle_glow", 30.2f, 40.6f, 111.1f, 0.62f, flash, false},
+    };
+    for (const Case& k : cases) {
+        Screen mine(true), sdls(false);
+        SdlFrame f;
+        f.width = kW;
+        f.height = kH;
+        f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+        SdlDrawCommand glow = Picture(2, k.sprite, k.x, k.y, k.size);
+        glow.color = k.color;
+        glow.fill = k.fill;
+        if (k.clipped) glow.clipped = true, glow.clipX = 50, glow.clipY = 100, glow.clipW = 130, glow.clipH = 41;
+        f.commands.push_back(glow);
+        // The first frames draw it from its scaled raster, as a fading effect's passing sizes are.
+        mine.painter->Render(f, f, nullptr);
+        sdls.painter->Render(f, f, nullptr);
+        const std::vector<Uint32> got = mine.Pixels(), want = sdls.Pixels();
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < got.size(); ++p) differing += got[p] != want[p];
+        EXPECT_EQ(differing, 0u) << k.sprite << " at " << k.x << "," << k.y << " size " << k.size;
+        EXPECT_NE(got, Screen(true).Pixels()) << "something was drawn";
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
