@@ -52,7 +52,7 @@ std::vector<SdlLinearStretch::Tap> SdlLinearStretch::Taps(int from, int to, int 
     return taps;
 }
 
-std::uint32_t SdlLinearStretch::At(const std::uint32_t* pixels, int pitch, const Tap& column, const Tap& row) {
+inline std::uint32_t SdlLinearStretch::Sample(const std::uint32_t* pixels, int pitch, const Tap& column, const Tap& row) {
     // SDL's vector loops: rows blended at full precision, then columns, one shift at the end.
     const int down = row.frac, up = kOne - row.frac;
     const int right = column.frac, left = kOne - column.frac;
@@ -67,15 +67,11 @@ std::uint32_t SdlLinearStretch::At(const std::uint32_t* pixels, int pitch, const
                            _mm_cvtsi32_si128(static_cast<int>(bottom[column.second]))));
     // Channels: top-left, bottom-left (low half); top-right, bottom-right (high half).
     const __m128i lo = _mm_unpacklo_epi8(corners, zero), hi = _mm_unpackhi_epi8(corners, zero);
-    const __m128i vertical = _mm_set_epi16(static_cast<short>(down), static_cast<short>(down), static_cast<short>(down),
-                                           static_cast<short>(down), static_cast<short>(up), static_cast<short>(up),
-                                           static_cast<short>(up), static_cast<short>(up));
+    const __m128i vertical = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(up)), _mm_set1_epi16(static_cast<short>(down)));
     const __m128i l = _mm_mullo_epi16(lo, vertical), r = _mm_mullo_epi16(hi, vertical);
     const __m128i leftSum = _mm_add_epi16(l, _mm_srli_si128(l, 8));
     const __m128i rightSum = _mm_add_epi16(r, _mm_srli_si128(r, 8));
-    const __m128i weights = _mm_set_epi16(static_cast<short>(right), static_cast<short>(left), static_cast<short>(right),
-                                          static_cast<short>(left), static_cast<short>(right), static_cast<short>(left),
-                                          static_cast<short>(right), static_cast<short>(left));
+    const __m128i weights = _mm_set1_epi32(right << 16 | left);
     const __m128i sums = _mm_madd_epi16(_mm_unpacklo_epi16(leftSum, rightSum), weights);
     const __m128i shifted = _mm_srli_epi32(sums, 2 * kPrecision);
     const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(shifted, shifted), zero);
@@ -90,6 +86,24 @@ std::uint32_t SdlLinearStretch::At(const std::uint32_t* pixels, int pitch, const
     }
     return out;
 #endif
+}
+
+std::uint32_t SdlLinearStretch::At(const std::uint32_t* pixels, int pitch, const Tap& column, const Tap& row) {
+    return Sample(pixels, pitch, column, row);
+}
+
+void SdlLinearStretch::Run(const std::uint32_t* pixels, int pitch, const Tap* column, int columnStride, const Tap* row,
+                           int rowStride, int n, std::uint32_t* out) {
+    // Along a row or a column, what the fixed tap weighs is worked out once.
+    if (rowStride == 0) {
+        const Tap fixed = *row;
+        for (int i = 0; i < n; ++i) out[i] = Sample(pixels, pitch, column[i * columnStride], fixed);
+    } else if (columnStride == 0) {
+        const Tap fixed = *column;
+        for (int i = 0; i < n; ++i) out[i] = Sample(pixels, pitch, fixed, row[i * rowStride]);
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = Sample(pixels, pitch, column[i * columnStride], row[i * rowStride]);
+    }
 }
 
 bool SdlLinearStretch::MatchesSdl() {

@@ -21,12 +21,16 @@ public:
     std::vector<Tap> Rows(int from, int to) const { return Taps(fromH, toH, from, to); }
     // The stretched pixel of ARGB `pixels` (`pitch` bytes a row) at one column and row.
     static std::uint32_t At(const std::uint32_t* pixels, int pitch, const Tap& column, const Tap& row);
+    // `n` stretched pixels into `out`, the i-th at column[i * columnStride] and row[i * rowStride].
+    static void Run(const std::uint32_t* pixels, int pitch, const Tap* column, int columnStride, const Tap* row,
+                    int rowStride, int n, std::uint32_t* out);
 
     // Whether At gives exactly what this SDL's stretch gives, tried once on a few sizes:
     // SDL's vector loops round differently from its plain one.
     static bool MatchesSdl();
 
 private:
+    static std::uint32_t Sample(const std::uint32_t* pixels, int pitch, const Tap& column, const Tap& row);
     static std::vector<Tap> Taps(int from, int to, int first, int last);
 
     int fromW, fromH, toW, toH;

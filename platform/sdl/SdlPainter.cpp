@@ -347,7 +347,7 @@ bool SdlPainter::BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SD
     const std::vector<SdlLinearStretch::Tap> rows = stretch.Rows(shown.y - to.y, shown.y - to.y + shown.h);
     scaledRow.resize(static_cast<std::size_t>(shown.w));
     for (int row = 0; row < shown.h; ++row) {
-        for (int col = 0; col < shown.w; ++col) scaledRow[col] = SdlLinearStretch::At(picture, pitch, columns[col], rows[row]);
+        SdlLinearStretch::Run(picture, pitch, columns.data(), 1, &rows[row], 0, shown.w, scaledRow.data());
         SdlTintedCopy::Blend(scaledRow.data(), 0, shown.w, 1, screen, shown.x, shown.y + row, shown, r, g, b, a);
     }
     SDL_UnlockTexture(texture);
@@ -402,8 +402,8 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     const int to = turned->pitch / 4;
     for (int row = 0; row < shown.h; ++row) {
         const SdlLinearStretch::Tap& column = columns[clockwise ? row : shown.h - 1 - row];
-        for (int col = 0; col < shown.w; ++col)
-            out[row * to + col] = SdlLinearStretch::At(in, pitch, column, rows[clockwise ? shown.w - 1 - col : col]);
+        SdlLinearStretch::Run(in, pitch, &column, 0, clockwise ? &rows[shown.w - 1] : rows.data(), clockwise ? -1 : 1, shown.w,
+                              out + row * to);
     }
     SDL_UnlockTexture(texture);
     if (tintedCopies && (r & g & b & a) != 255) {
