@@ -334,7 +334,7 @@ SDL_Texture* SdlArt::Make(const std::string& name, const Source& source, int wid
 void SdlArt::Retire(const std::string& name, bool grey, std::uint32_t tint, SDL_Texture* texture, std::size_t bytes) {
     if (!texture) return;
     int w = 0, h = 0;
-    if (bytes > kSpareBudget || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) {
+    if (bytes > kBiggestSpare || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) {
         Forget(texture);
         return;
     }

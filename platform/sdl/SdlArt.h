@@ -105,7 +105,8 @@ private:
     // Keeps a raster let go (outgrown, or a size trimmed) among the spares: the same
     // sizes come back on the same screen (every cascade's droplets and glows pass through
     // them), and rasterising again costs far more than keeping a few. The oldest go
-    // beyond kSpareBudget bytes; all go with the screen (Clear, DropUnused).
+    // beyond kSpareBudget bytes, and big ones are not kept (the memory they would hold
+    // weighs more than the rare rasterisation); all go with the screen (Clear, DropUnused).
     void Retire(const std::string& name, bool grey, std::uint32_t tint, SDL_Texture* texture, std::size_t bytes);
     // The spare raster of exactly this picture, size, look and tint, taken back; nullptr if none.
     SDL_Texture* TakeSpare(const std::string& name, bool grey, int width, int height, std::uint32_t tint,
@@ -146,7 +147,8 @@ private:
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
     };
-    static constexpr std::size_t kSpareBudget = 3u << 20;
+    static constexpr std::size_t kSpareBudget = 1u << 20;
+    static constexpr std::size_t kBiggestSpare = 128u << 10;
     std::vector<Spare> spares;  // oldest first
     std::size_t spareBytes = 0;
     std::set<std::string> reported;
