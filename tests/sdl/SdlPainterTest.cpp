@@ -124,6 +124,14 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         {"a piece goes", [](SdlFrame& f) { f.commands.erase(f.commands.begin() + 12); }},
         {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
         {"the burst goes", [](SdlFrame& f) { f.commands.pop_back(); }},
+        // Its long side across the screen: only the band it covers is drawn again.
+        {"a row's beam fires", [](SdlFrame& f) {
+             SdlDrawCommand beam = Picture(902, "effect_line", 113.4f, 18.7f, 0, 0.8f);
+             beam.w = 12.6f, beam.h = 205.3f, beam.angle = -90;
+             f.commands.push_back(beam);
+         }},
+        {"the beam narrows", [](SdlFrame& f) { Find(f, 902).w = 5.2f, Find(f, 902).x += 3.7f; }},
+        {"the beam goes", [](SdlFrame& f) { f.commands.pop_back(); }},
         {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_blue_1", 10, 40, 44)); }},
         {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
         {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
