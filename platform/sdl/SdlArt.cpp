@@ -122,9 +122,12 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, st
     SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return nullptr;
+    }
     if (rgba->w != w || rgba->h != h) {
         // The rasteriser keeps the picture's proportions; a box of others is stretched
         // to, once, here rather than at every copy.
@@ -147,10 +150,6 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, st
     SDL_UnlockSurface(rgba);
     // In the window's own channel order SDL blends with its fast copy loops; any other
     // order goes through a per-pixel path several times slower.
-    if (SDL_Surface* native = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0)) {
-        SDL_FreeSurface(rgba);
-        rgba = native;
-    }
     SDL_Texture* texture = SdlTintedCopy::TextureFrom(renderer, rgba);
     if (texture && solid) opaque.insert(texture);
     if (texture && tint != kNoTint) tinted.insert(texture);

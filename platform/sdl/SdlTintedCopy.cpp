@@ -74,8 +74,17 @@ void SdlTintedCopy::Blend(const std::uint32_t* pixels, int pitch, int w, int h, 
 }
 
 SDL_Texture* SdlTintedCopy::TextureFrom(SDL_Renderer* renderer, SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || !IsSoftware(renderer))
-        return SDL_CreateTextureFromSurface(renderer, surface);
+    const Uint32 format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGBA32 && IsSoftware(renderer)) return StreamingFromRgba(renderer, surface);
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        // Other renderers take the window's channel order as SDL converts to it.
+        SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!native) return SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, native);
+        SDL_FreeSurface(native);
+        return texture;
+    }
+    if (format != SDL_PIXELFORMAT_ARGB8888 || !IsSoftware(renderer)) return SDL_CreateTextureFromSurface(renderer, surface);
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
     if (!texture) return SDL_CreateTextureFromSurface(renderer, surface);
@@ -83,6 +92,28 @@ SDL_Texture* SdlTintedCopy::TextureFrom(SDL_Renderer* renderer, SDL_Surface* sur
         SDL_DestroyTexture(texture);
         return SDL_CreateTextureFromSurface(renderer, surface);
     }
+    return texture;
+}
+
+SDL_Texture* SdlTintedCopy::StreamingFromRgba(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    }
+    // Straight into the texture in the window's channel order: a picture as big as a
+    // row's beam is several megabytes, and each pass over it costs.
+    for (int row = 0; row < surface->h; ++row) {
+        const auto* in = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch;
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(row) * pitch);
+        for (int col = 0; col < surface->w; ++col, in += 4)
+            out[col] = static_cast<std::uint32_t>(in[3]) << 24 | static_cast<std::uint32_t>(in[0]) << 16 |
+                       static_cast<std::uint32_t>(in[1]) << 8 | in[2];
+    }
+    SDL_UnlockTexture(texture);
     return texture;
 }
 

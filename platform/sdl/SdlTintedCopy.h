@@ -21,6 +21,10 @@ public:
     // small picture in many tints, places and clips.
     static bool MatchesSdl();
     // A texture of the surface's pixels that Blend can read (a streaming one with SDL's
-    // software renderer, whose pixels it then reads in place; otherwise a plain one).
+    // software renderer, whose pixels it then reads in place; otherwise a plain one), in
+    // the window's channel order when the surface is RGBA32 or ARGB8888.
     static SDL_Texture* TextureFrom(SDL_Renderer* renderer, SDL_Surface* surface);
+
+private:
+    static SDL_Texture* StreamingFromRgba(SDL_Renderer* renderer, SDL_Surface* surface);
 };
