@@ -272,10 +272,10 @@ void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
     const bool solid = art.Opaque(texture) && (tinted || a == 255) && c.angle == 0;
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool modulated = !tinted && (r & g & b & a) != 255;
-    if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
-        return;
-    if (c.angle == 0 && flip == 0 && !unscaled && !solid && modulated && BlendScaled(texture, src, dst, r, g, b, a)) return;
+    // Blended here, tinted or not, in SDL's own steps.
+    const Uint8 mr = tinted ? 255 : r, mg = tinted ? 255 : g, mb = tinted ? 255 : b, ma = tinted ? 255 : a;
+    if (c.angle == 0 && flip == 0 && unscaled && !solid && BlendTinted(texture, src, dst.x, dst.y, mr, mg, mb, ma)) return;
+    if (c.angle == 0 && flip == 0 && !unscaled && !solid && BlendScaled(texture, src, dst, mr, mg, mb, ma)) return;
     // A row's beam comes turned by -90 degrees.
     const bool quarterTurn = QuarterTurns(c.angle) != 0 && flip == 0 && c.fill >= 1;
     if (quarterTurn && tinted && BlendTurned(texture, dst, c.angle, 255, 255, 255, 255)) return;
@@ -406,7 +406,7 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
                               out + row * to);
     }
     SDL_UnlockTexture(texture);
-    if (tintedCopies && (r & g & b & a) != 255) {
+    if (tintedCopies) {
         SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(turned->pixels), turned->pitch, shown.w, shown.h, screen,
                              shown.x, shown.y, shown, r, g, b, a);
     } else {
@@ -468,7 +468,7 @@ void SdlPainter::DrawLabel(const SdlDrawCommand& c) {
     if (!PlaceLabel(c, texture, dst)) return;
     const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (c.angle == 0 && (r & g & b & a) != 255 && BlendTinted(texture, whole, dst.x, dst.y, r, g, b, a)) return;
+    if (c.angle == 0 && BlendTinted(texture, whole, dst.x, dst.y, r, g, b, a)) return;
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
     if (c.angle == 0)

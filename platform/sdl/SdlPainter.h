@@ -59,7 +59,7 @@ private:
     void DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
-    // Blends the texture's `src` at (x, y) with a tint itself; false when SDL must copy it.
+    // Blends the texture's `src` at (x, y), with a tint or none, itself; false when SDL must copy it.
     bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
                      std::uint8_t b, std::uint8_t a);
     // Blends the texture's `src` stretched to `dst` with a tint, as SDL's scaled copy does
