@@ -3,6 +3,9 @@
 #include "bench/BenchBoard.h"
 #include "bench/FrameTimes.h"
 
+#include "platform/core/DrawListCache.h"
+#include "platform/core/Engine.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -37,6 +40,30 @@ void BM_IdleFrameAllocations(benchmark::State& state) {
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_IdleFrameAllocations)->Iterations(3600);
+
+// One second of the hint pulse as the desktop runs it: it wakes for each of the pulse's
+// twelve poses a second and steps the five frames it slept through, bringing the draw
+// list up to date in the last one only. With warm caches: the desktop's wakes find them
+// cold, and its first step after each sleep costs many times the others.
+void BM_PulseSecond(benchmark::State& state) {
+    BenchBoard board;
+    board.ReachIdle();
+    Engine& engine = Engine::Get();
+    DrawListCache drawList;
+    bool drawn = false;
+    engine.drawPhase = [&] {
+        if (drawn) drawList.Update(false);
+    };
+    constexpr int kWakes = 12, kStepsPerWake = 5;
+    for (auto _ : state)
+        for (int wake = 0; wake < kWakes; ++wake)
+            for (int step = 0; step < kStepsPerWake; ++step) {
+                drawn = step == kStepsPerWake - 1;
+                board.Session().RunFrames(1);
+            }
+    engine.drawPhase = nullptr;
+}
+BENCHMARK(BM_PulseSecond)->MinTime(2.0);
 
 // Frames from a swap of two line clearers until the board is at rest again: a row and a
 // column clear, a rainbow fires, pieces fall and new matches cascade.

@@ -4,6 +4,8 @@
 #include "board/GamePiece.h"
 #include "board/Grid.h"
 
+#include <algorithm>
+
 // The copy has a border of empty cells all round, so a line stops at the edge by
 // itself: the scans ask nothing but the colour of the next cell.
 void BoardColors::Read(const Grid& grid) {
@@ -11,12 +13,17 @@ void BoardColors::Read(const Grid& grid) {
     height = grid.yDim;
     stride = static_cast<std::ptrdiff_t>(height) + 2;
     codes.assign(static_cast<std::size_t>((width + 2) * stride), kNone);
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) {
-            const GamePiece* p = grid.PieceAt(x, y);
+    // Read after every fill round: each column's cells are walked as stored, what
+    // PieceAt would answer for them (nothing past a short column).
+    const std::size_t columns = std::min(grid.pieces.size(), static_cast<std::size_t>(std::max(width, 0)));
+    for (std::size_t x = 0; x < columns; ++x) {
+        const auto& column = grid.pieces[x];
+        const std::size_t rows = std::min(column.size(), static_cast<std::size_t>(std::max(height, 0)));
+        std::int8_t* out = codes.data() + Index(static_cast<int>(x), 0);
+        for (std::size_t y = 0; y < rows; ++y) {
+            const GamePiece* p = column[y].Get();
             if (!p || p->Type() == PieceType::RAINBOW) continue;
-            if (const ColorPiece* colour = p->ColorComponent())
-                codes[static_cast<std::size_t>(Index(x, y))] = static_cast<std::int8_t>(colour->Color());
+            if (const ColorPiece* colour = p->ColorComponent()) out[y] = static_cast<std::int8_t>(colour->Color());
         }
     }
 }

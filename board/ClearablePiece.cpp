@@ -61,15 +61,11 @@ bool ClearablePiece::TryFlyToGlass(BoardGoal* level) {
 
 void ClearablePiece::ShowClearEffects() {
     const Vector3 position = GetTransform().Position();
-    GamePiece* p = piece.Get();
-    const std::string scoreText = std::to_string(p ? p->score : 0);
     if (scorePoint) {
         Grid* grid = OwningGrid();
         GameObject* popup = grid ? grid->scorePopups.Show(scorePoint, position) : Engine::Get().Instantiate(scorePoint, position, 0);
-        if (auto* toast = popup->GetComponent<Toast>(); toast && toast->text)
-            toast->text->text = scoreText;
-        else if (auto* mesh = popup->GetComponentInChildren<TextMesh>())
-            mesh->text = scoreText;
+        // Unwatched, the popup only lasts its life (the board is not settled while it does).
+        if (Engine::Get().Watched()) ShowScore(*popup);
     }
     if (bubbleBlast) {
         // Every cleared piece bursts: the board's effects show it from their pool if they can.
@@ -77,6 +73,15 @@ void ClearablePiece::ShowClearEffects() {
         BoardFeedback* feedback = grid ? grid->feedback.Get() : nullptr;
         if (!feedback || !feedback->ShowBurst(position)) Engine::Get().Instantiate(bubbleBlast, position, 0);
     }
+}
+
+void ClearablePiece::ShowScore(GameObject& popup) const {
+    const GamePiece* p = piece.Get();
+    const std::string scoreText = std::to_string(p ? p->score : 0);
+    if (auto* toast = popup.GetComponent<Toast>(); toast && toast->text)
+        toast->text->text = scoreText;
+    else if (auto* mesh = popup.GetComponentInChildren<TextMesh>())
+        mesh->text = scoreText;
 }
 
 // A timed destroy ends in the same frame as a wait of the same length would, and spares

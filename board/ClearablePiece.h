@@ -43,5 +43,6 @@ protected:
 private:
     bool TryFlyToGlass(BoardGoal* level);
     void ShowClearEffects();
+    void ShowScore(GameObject& popup) const;
     void PlayClearing();
 };

@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
+#include <string_view>
+
 void ColorPiece::Awake() {
     colorSprites = colorSpriteDatabase;
     if (!colorSprites) Log::Warning("colour piece on '" + Object().name + "' has no sprite database");
@@ -91,7 +93,8 @@ bool ColorPiece::RestAgain() {
     if (!animator) animator = Object().GetComponent<Animator>();
     const Animator* a = animator.Get();
     SpriteRenderer* picture = sprite.Get();
-    if (!a || !picture || a->CurrentState() != kNormalState) return false;
+    // As a view the length is compared first and the bytes inline: no library call per piece.
+    if (!a || !picture || std::string_view(a->CurrentState()) != std::string_view(kNormalState)) return false;
     if (!restingScaleRead) {
         restingScaleRead = true;
         restingScale = RestingScaleOf(a->FindClip(kNormalState));

@@ -56,12 +56,12 @@ void Grid::StorePiece(int x, int y, GamePiece* piece) {
     pieces[ux][uy] = piece;
 }
 
-Prefab Grid::TemplateFor(PieceType type) {
+const Prefab& Grid::TemplateFor(PieceType type) {
     const auto it = piecePrefabDict.find(type);
     if (it != piecePrefabDict.end() && it->second) return it->second;
     Reported("template:" + ToString(type),
              "Grid: no piece template for " + ToString(type) + "; using a bare piece object");
-    return Prefab{"Missing " + ToString(type), [](GameObject&) {}};
+    return missingTemplates.try_emplace(type, Prefab{"Missing " + ToString(type), [](GameObject&) {}}).first->second;
 }
 
 GamePiece* Grid::CreatePiece(Vector2 position, PieceType type) {

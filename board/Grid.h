@@ -140,6 +140,8 @@ public:
 
     // Matches.
     PieceList GetMatch(GamePiece* piece, int newX, int newY) const;
+    // GetMatch into a list the caller keeps: a search over many swaps allocates once.
+    void FindMatch(GamePiece* piece, int newX, int newY, PieceList& match) const;
     bool ClearAllValidMatches();
 
     // Swap and input.
@@ -179,7 +181,9 @@ private:
     // The EMPTY placeholder a piece fell into takes the cell the piece left: a fall by
     // one cell then makes and destroys no object.
     void MoveEmptyTo(int x, int y, GamePiece* empty);
-    Prefab TemplateFor(PieceType type);
+    // Lent, not copied: a copy of a template's builder allocates and counts its clips.
+    const Prefab& TemplateFor(PieceType type);
+    std::map<PieceType, Prefab> missingTemplates;  // the bare stand-ins TemplateFor lends
     PieceType LayoutAt(int row, int x);
     void BuildBackground();
     // Logs a configuration problem once per board.
@@ -206,7 +210,6 @@ private:
     void ScanLine(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
     // Both ways from (x, y) along (dx, dy), the nearer pieces first on each side.
     void ScanAcross(int x, int y, int dx, int dy, ColorType color, PieceList& out) const;
-    void FindMatch(GamePiece* piece, int newX, int newY, PieceList& match) const;
     PieceType SpecialKindFor(std::size_t matchSize) const;
     void ResolveMatch(const PieceList& match);
     void MergeAway(GamePiece* piece, int x, int y);

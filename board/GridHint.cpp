@@ -105,23 +105,24 @@ Grid::PieceList Grid::GetHint(int x, int y) const {
     }
 
     if (!hintPatternsRead) ReadHintPatterns();
+    // A pattern fits when every cell holds a coloured piece, all of one colour: the
+    // first cell that does not ends it.
     PieceList& cells = hintCells;
     for (const std::vector<HintStep>& pattern : hintPatterns) {
         cells.clear();
-        bool complete = true;
+        bool fits = !pattern.empty();
+        ColorType colour = ColorType::Any;
         for (const HintStep& step : pattern) {
             GamePiece* p = step.column ? PieceAt(x + step.delta, y) : PieceAt(x, y + step.delta);
-            if (!p || !p->IsColored()) {
-                complete = false;
+            const ColorPiece* c = p ? p->ColorComponent() : nullptr;
+            if (!c || (!cells.empty() && c->Color() != colour)) {
+                fits = false;
                 break;
             }
+            colour = c->Color();
             cells.push_back(p);
         }
-        if (!complete || cells.empty()) continue;
-        bool oneColour = true;
-        for (std::size_t i = 1; i < cells.size(); ++i)
-            if (cells[i]->ColorComponent()->Color() != cells[i - 1]->ColorComponent()->Color()) oneColour = false;
-        if (oneColour) return cells;
+        if (fits) return cells;
     }
     return {};
 }
@@ -155,7 +156,11 @@ void Grid::ShowHintAnimation() {
 
 void Grid::HideHintAnimation() {
     Log::Info("Hide Hint Animation");
-    for (int x = 0; x < xDim; ++x)
-        for (int y = 0; y < yDim; ++y)
-            if (GamePiece* p = PieceAt(x, y); p && p->IsColored()) p->ColorComponent()->SetNormalAnimation();
+    // At every fill round: the cells are walked as stored, what PieceAt would answer.
+    const std::size_t columns = std::min(pieces.size(), static_cast<std::size_t>(std::max(xDim, 0)));
+    for (std::size_t x = 0; x < columns; ++x) {
+        const std::size_t rows = std::min(pieces[x].size(), static_cast<std::size_t>(std::max(yDim, 0)));
+        for (std::size_t y = 0; y < rows; ++y)
+            if (GamePiece* p = pieces[x][y].Get(); p && p->IsColored()) p->ColorComponent()->SetNormalAnimation();
+    }
 }

@@ -34,6 +34,8 @@ void Toast::Begin() {
         StartSequence(LiveOut());
     else
         Engine::Get().Destroy(GetGameObject(), kLifetime);
+    // Unwatched, only its life counts (the board is not settled while it lasts).
+    if (!Engine::Get().Watched()) return;
     if (text) OutlinedText::SetText(Object(), text->text);
     rims.clear();
     for (Transform* child : t.Children())

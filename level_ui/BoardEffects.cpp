@@ -58,6 +58,11 @@ void BoardEffects::Splash(Vector3 at, int drops, Color color, float speed) {
 }
 
 void BoardEffects::Update() {
+    // The effects, the selection glow and the refused swap's sound are for the eye and the ear.
+    if (!Engine::Get().Watched()) {
+        PauseUpdates();
+        return;
+    }
     sprites.Step();
     FollowSelection();
     if (refusedSoundIn < 0) return;

@@ -4,6 +4,7 @@
 #include "levels/GoalText.h"
 #include "levels/Level.h"
 #include "platform/core/Text.h"
+#include "platform/core/Engine.h"
 
 #include <limits>
 
@@ -16,6 +17,11 @@ double GoalCounter::UpdateDue() const {
 }
 
 void GoalCounter::Update() {
+    // The line is read by the eye alone.
+    if (!Engine::Get().Watched()) {
+        PauseUpdates();
+        return;
+    }
     HUD* h = hud.Get();
     Level* goal = h ? h->level.Get() : nullptr;
     if (!goal || !text) return;

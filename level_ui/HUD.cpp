@@ -13,6 +13,7 @@
 #include "levels/Level.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Color.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Image.h"
 #include "platform/core/Log.h"
@@ -88,7 +89,8 @@ void HUD::SetScore(int score) {
 
     LightStars(count);
 
-    if (RectTransform* rect = RectOf(progress)) {
+    // The bar slides inside its masked frame, for the eye only: unwatched, it stays.
+    if (RectTransform* rect = Engine::Get().Watched() ? RectOf(progress) : nullptr) {
         const float fill = s3 > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(s3), 0.0f, 1.0f) : 1.0f;
         rect->anchoredPosition = Vector2(-(rect->Width() * (1.0f - fill)), 20.0f);
     }

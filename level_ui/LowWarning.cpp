@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
 
 #include <cmath>
 #include <limits>
@@ -47,6 +48,11 @@ double LowWarning::UpdateDue() const {
 }
 
 void LowWarning::Update() {
+    // The clock's beeps and the counter's throb are for the eye and the ear.
+    if (!Engine::Get().Watched()) {
+        PauseUpdates();
+        return;
+    }
     HUD* h = hud.Get();
     if (auto* timer = h ? ComponentCast<LevelTimer>(h->level.Get()) : nullptr) TimeLeft(timer->SecondsLeft());
     Text* label = counter.Get();

@@ -90,6 +90,9 @@ void TargetGlass::Redraw() {
         return;
     }
     Transform& parent = container->GetTransform();
+    // Unwatched, the fill levels are for nobody: the glasses made first stay where the
+    // pieces fly to, and are not made again at every change.
+    if (!Engine::Get().Watched() && parent.ChildCount() == static_cast<int>(level->bubbleCount.size())) return;
     const std::vector<Transform*> old = parent.Children();
     for (Transform* child : old) Engine::Get().Destroy(child->GetGameObject());
 

@@ -18,20 +18,39 @@
 
 namespace {
 
-// `visit` answers whether the walk goes on below the element it was shown.
-template <class Visit>
+// `visit` answers whether the walk goes on below the element it was shown. A pointer
+// walk is also told whether the element takes the pointer (Canvas::TakesPointer),
+// found in the same look at its components.
+template <bool kPointer, class Visit>
 void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& parentNode, bool isRoot, Visit& visit) {
     if (!object.ActiveSelf()) return;
     // Every UI element is visited on every walk: its components are looked at once.
     RectTransform* rectTransform = nullptr;
     const CanvasGroup* group = nullptr;
     const RectMask2D* mask = nullptr;
+    bool graphicTakes = false;
+    const Button* button = nullptr;
+    // Each is a component class of its own (a class of two would hold two Components):
+    // one found is none of the others.
     for (const auto& c : object.Components()) {
         if (c->IsDestroyed()) continue;
-        if (!rectTransform) rectTransform = ComponentCast<RectTransform>(c.get());
-        if (!group) group = ComponentCast<CanvasGroup>(c.get());
-        if (!mask) mask = ComponentCast<RectMask2D>(c.get());
+        if (!rectTransform && (rectTransform = ComponentCast<RectTransform>(c.get()))) continue;
+        if (!group && (group = ComponentCast<CanvasGroup>(c.get()))) continue;
+        if (!mask && (mask = ComponentCast<RectMask2D>(c.get()))) continue;
+        if constexpr (kPointer) {
+            if (graphicTakes) continue;
+            if (const Graphic* g = ComponentCast<Graphic>(c.get()))
+                graphicTakes = g->Enabled() && g->raycastTarget;
+            else if (!button)
+                button = ComponentCast<Button>(c.get());
+        }
     }
+    const bool takesPointer = graphicTakes || (button && button->Enabled());
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    // A pointer walk shows only the elements that take the pointer; one that does not
+    // and has nothing below it is not placed at all.
+    if constexpr (kPointer)
+        if (!takesPointer && children.empty()) return;
     const UiFrame frame = isRoot ? parentFrame : RectTransform::FrameIn(object, rectTransform, parentFrame);
     UiNode node = parentNode;
     node.object = &object;
@@ -43,15 +62,19 @@ void WalkNode(GameObject& object, const UiFrame& parentFrame, const UiNode& pare
         node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
         node.interactable = node.interactable && group->interactable;
     }
-    if (!visit(node)) return;
+    if constexpr (kPointer) {
+        if (!visit(node, takesPointer)) return;
+    } else {
+        if (!visit(node)) return;
+    }
     // The children start from this element; only a mask changes what they inherit.
     if (mask && mask->Enabled()) node.clip = Rect::Intersect(node.clip, node.rect);
     // By index, the size read each time: a visit that changed the list cannot run past it.
-    const std::vector<Transform*>& children = object.GetTransform().Children();
-    for (std::size_t i = 0; i < children.size(); ++i) WalkNode(*children[i]->GetGameObject(), frame, node, false, visit);
+    for (std::size_t i = 0; i < children.size(); ++i)
+        WalkNode<kPointer>(*children[i]->GetGameObject(), frame, node, false, visit);
 }
 
-template <class Visit>
+template <bool kPointer, class Visit>
 void WalkRoots(Visit& visit) {
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         const Vector2 size = canvas->Size();
@@ -59,7 +82,7 @@ void WalkRoots(Visit& visit) {
         UiNode base;
         base.canvas = canvas;
         base.clip = rootFrame.local;
-        WalkNode(canvas->Object(), rootFrame, base, true, visit);
+        WalkNode<kPointer>(canvas->Object(), rootFrame, base, true, visit);
     }
 }
 
@@ -112,7 +135,9 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
     std::vector<Canvas*> roots;
     for (Canvas* c : ComponentRegistry<Canvas>::All())
         if (c->IsActiveAndEnabled() && c->IsRoot()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Most screens have one: the sort would still ask for its scratch buffer.
+    if (roots.size() > 1)
+        std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;
 }
 
@@ -144,17 +169,17 @@ void Canvas::Walk(const std::function<void(const UiNode&)>& visit) {
         visit(node);
         return true;
     };
-    WalkRoots(everyElement);
+    WalkRoots<false>(everyElement);
 }
 
 void Canvas::WalkPointerTargets(const std::function<void(const UiNode&)>& visit) {
     // Below a group that lets the pointer through, nothing takes it.
-    auto targets = [&visit](const UiNode& node) {
+    auto targets = [&visit](const UiNode& node, bool takesPointer) {
         if (!node.blocksRaycasts) return false;
-        if (TakesPointer(*node.object)) visit(node);
+        if (takesPointer) visit(node);
         return true;
     };
-    WalkRoots(targets);
+    WalkRoots<true>(targets);
 }
 
 bool Canvas::TakesPointer(const GameObject& object) {

@@ -1,8 +1,11 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+
+#include <array>
 
 Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
 
@@ -28,8 +31,17 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     return Engine::Get().Sequences().Start(this, std::move(sequence));
 }
 
+namespace {
+// Whether a class keeps the do-nothing Update is fixed by the class: once one of its
+// components has been walked to it, the later ones of that kind are not listed at all.
+thread_local std::array<bool, ComponentKind::kIndexed> kindKeepsNoUpdate{};
+}  // namespace
+
+bool Component::KindHasNoUpdate() const { return kind < ComponentKind::kIndexed && kindKeepsNoUpdate[kind]; }
+
 void Component::Update() {
     noUpdate = true;
+    if (kind != ComponentKind::kUnknown && kind < ComponentKind::kIndexed) kindKeepsNoUpdate[kind] = true;
     LeaveUpdates();
 }
 

@@ -65,6 +65,8 @@ protected:
 private:
     // Tells the engine that this component leaves the update walk.
     static void LeaveUpdates();
+    // Its class was seen to keep the do-nothing Update.
+    bool KindHasNoUpdate() const;
 
     friend class GameObject;
     friend class Engine;

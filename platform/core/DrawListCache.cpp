@@ -9,11 +9,20 @@
 bool DrawListCache::OnlyWorldPoses() {
     const Engine* engine = Engine::TryGet();
     if (!engine || !built) return false;
-    if (engine->SceneVersion() - builtVersion != engine->PoseVersion() - builtPoseVersion) return false;
+    if (engine->SceneVersion() - builtVersion != engine->PoseVersion() - builtPoseVersion) {
+        worldPosersKnown = false;
+        return false;
+    }
     posers.clear();
     if (!engine->Posers(posers)) return false;
+    // Nothing but poses since these posers were looked at: no component came or went.
+    if (worldPosersKnown && posers == worldPosers) return true;
     // A posed UI element may move what the canvas walk places.
-    return std::none_of(posers.begin(), posers.end(), [](const GameObject* o) { return o->GetComponent<RectTransform>(); });
+    if (std::any_of(posers.begin(), posers.end(), [](const GameObject* o) { return o->GetComponent<RectTransform>(); }))
+        return false;
+    worldPosers = posers;
+    worldPosersKnown = true;
+    return true;
 }
 
 bool DrawListCache::UnderAPoser(const GameObject* object) const {
@@ -49,6 +58,7 @@ void DrawListCache::Update(bool wholeWanted) {
     const bool listKept = !whole;
     whole = wholeWanted || !OnlyWorldPoses() || !RefreshPosed(listKept);
     if (whole) {
+        worldPosersKnown = false;
         items = DrawList::Collect();
         refreshed.clear();
         moved = true;

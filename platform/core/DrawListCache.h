@@ -37,6 +37,9 @@ private:
     std::vector<std::size_t> refreshed;
     std::vector<const GameObject*> posers;  // found by the last OnlyWorldPoses
     std::vector<const GameObject*> refreshedFor;  // the posers `refreshed` was found for
+    // Posers found to have no UI element, since the last whole collect.
+    std::vector<const GameObject*> worldPosers;
+    bool worldPosersKnown = false;
     std::uint64_t builtVersion = 0;
     std::uint64_t builtPoseVersion = 0;
     bool built = false;

@@ -381,6 +381,10 @@ void Engine::Unpark(GameObject& object) {
 
 void Engine::ListForUpdate(Component* component) {
     if (component->destroyed || component->noUpdate || component->listedForUpdate) return;
+    if (component->KindHasNoUpdate()) {
+        component->noUpdate = true;
+        return;
+    }
     component->listedForUpdate = true;
     // Creation order: serials grow with creation, and most that start are the newest.
     const auto at = updaters.empty() || updaters.back()->serial < component->serial

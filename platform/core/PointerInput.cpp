@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -100,9 +101,11 @@ bool HitBox(const GameObject& object, Rect& box) {
             const GameObject& c = *child->GetGameObject();
             const SpriteRenderer* r = c.ActiveSelf() ? ShownSprite(c) : nullptr;
             if (!r) continue;
-            const Vector3 s = child->LossyScale();
+            Vector3 at;
+            Vector3 s;
+            child->PositionAndLossyScale(at, s);
             size = {r->sprite.size.x * std::abs(s.x), r->sprite.size.y * std::abs(s.y)};
-            centre = child->Position().XY();
+            centre = at.XY();
             box = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
             return true;
         }
@@ -238,7 +241,7 @@ void PointerInput::Gather(std::vector<Candidate>& out) {
         if (!HitBox(*o, c.box)) continue;
         c.object = o;
         c.serial = o->Serial();
-        out.push_back(c);
+        out.push_back(std::move(c));
     }
 }
 

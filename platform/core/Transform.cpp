@@ -3,6 +3,9 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -21,8 +24,16 @@ float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 
 // Most transforms (a board, its pieces) neither turn nor scale: scaling by 1 and turning
 // by 0 change no bit, so those steps are skipped.
+// Asked at every level of every placement: the bits answer exactly what the float
+// comparisons would (either zero, exactly one; a NaN is neither) without their NaN tests.
 bool Transform::MovesOnly() const {
-    return localRotation == 0 && localScale.x == 1 && localScale.y == 1 && localScale.z == 1;
+    constexpr std::uint32_t kOne = std::bit_cast<std::uint32_t>(1.0f);
+    constexpr std::uint64_t kOnes = std::uint64_t{kOne} << 32 | kOne;
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "x, y and z lie side by side");
+    std::uint64_t xy;
+    std::memcpy(&xy, &localScale, sizeof xy);
+    const std::uint32_t turn = std::bit_cast<std::uint32_t>(localRotation) << 1;  // the sign aside
+    return (turn | (xy ^ kOnes) | (std::bit_cast<std::uint32_t>(localScale.z) ^ kOne)) == 0;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -53,13 +64,37 @@ Vector3 Transform::LossyScale() const {
     return parent ? Scale(parent->LossyScale(), localScale) : localScale;
 }
 
+void Transform::PositionAndLossyScale(Vector3& position, Vector3& lossyScale) const {
+    // The scale is the product from the root down, as LossyScale multiplies it; the
+    // chain is kept on the stack for that, and a deeper one is asked the long way.
+    constexpr int kMaxDepth = 16;
+    const Transform* chain[kMaxDepth];
+    int depth = 0;
+    Vector3 p = localPosition;
+    for (const Transform* t = parent; t; t = t->parent) {
+        if (depth == kMaxDepth) {
+            position = Position();
+            lossyScale = LossyScale();
+            return;
+        }
+        chain[depth++] = t;
+        p = t->MovesOnly() ? p + t->localPosition : Rotate(Scale(p, t->localScale), t->localRotation) + t->localPosition;
+    }
+    Vector3 s = depth > 0 ? chain[depth - 1]->localScale : localScale;
+    for (int i = depth - 2; i >= 0; --i) s = Scale(s, chain[i]->localScale);
+    if (depth > 0) s = Scale(s, localScale);
+    position = p;
+    lossyScale = s;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent || newParent == this) return;
     for (Transform* t = newParent; t; t = t->parent)
         if (t == this) return;  // would make a cycle
-    const Vector3 worldPos = Position();
-    const float worldRot = Rotation();
-    const Vector3 worldScale = LossyScale();
+    // Read only when kept: a new object is put under its parent as it is.
+    const Vector3 worldPos = worldPositionStays ? Position() : Vector3{};
+    const float worldRot = worldPositionStays ? Rotation() : 0;
+    const Vector3 worldScale = worldPositionStays ? LossyScale() : Vector3{};
     DetachFromParent();
     parent = newParent;
     if (parent) parent->children.push_back(this);

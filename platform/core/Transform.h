@@ -25,6 +25,8 @@ public:
     float Rotation() const;
     void SetRotation(float worldDegrees);
     Vector3 LossyScale() const;
+    // Position() and LossyScale() together, bit for bit, with one climb of the parents.
+    void PositionAndLossyScale(Vector3& position, Vector3& lossyScale) const;
 
     // Maps a point from this transform's local space to world space and back.
     Vector3 TransformPoint(Vector3 local) const;

@@ -226,12 +226,18 @@ void SdlFrame::AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) c
     if (!shown.Empty()) areas.push_back(shown);
 }
 
-std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before, std::vector<std::size_t> changed) const {
+std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before, const std::vector<std::size_t>& changed) const {
     if (width != before.width || height != before.height || commands.size() != before.commands.size())
         return std::nullopt;
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    // A pose lists its commands in drawing order, once each: most frames need no copy.
+    if (!std::is_sorted(changed.begin(), changed.end()) || std::adjacent_find(changed.begin(), changed.end()) != changed.end()) {
+        std::vector<std::size_t> ordered = changed;
+        std::sort(ordered.begin(), ordered.end());
+        ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
+        return ChangedAt(before, ordered);
+    }
     std::vector<PixelRect> areas;
+    areas.reserve(2 * changed.size());
     for (const std::size_t i : changed) {
         if (i >= commands.size() || commands[i].identity != before.commands[i].identity) return std::nullopt;
         if (commands[i] == before.commands[i]) continue;

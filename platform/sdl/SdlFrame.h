@@ -81,7 +81,7 @@ struct SdlFrame {
     std::optional<std::vector<PixelRect>> ChangedSince(const SdlFrame& before) const;
     // The same areas when this frame is `before` with only the commands at `changed`
     // made again (same identities, same order): no search through the rest.
-    std::optional<std::vector<PixelRect>> ChangedAt(const SdlFrame& before, std::vector<std::size_t> changed) const;
+    std::optional<std::vector<PixelRect>> ChangedAt(const SdlFrame& before, const std::vector<std::size_t>& changed) const;
     // Every command has an identity of its own, which ChangedSince needs to match them.
     bool MatchableByIdentity() const;
 

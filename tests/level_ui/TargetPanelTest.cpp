@@ -83,6 +83,27 @@ TEST_F(TargetPanelTest, GlassPictureAndPercentFollowTheFillLevel) {
     EXPECT_EQ(Glass(1)->perCompText->text, "100%");
 }
 
+// Unwatched, nobody sees the fill: the glasses made first stay (pieces fly to them),
+// and the panel is made again only while its entries are missing.
+TEST_F(TargetPanelTest, UnwatchedGlassesStayAsFirstMade) {
+    glasses->AddAll({{ColorType::Pink, 3}, {ColorType::Blue, 2}});
+    Frames(1);
+    engine().SetUnwatched(true);
+    Transform* first = GlassRow().GetChild(0);
+    glasses->AddAll({{ColorType::Pink, 1}, {ColorType::Blue, 2}});
+    Frames(1);
+    ASSERT_EQ(GlassRow().ChildCount(), 2);
+    EXPECT_EQ(GlassRow().GetChild(0), first);
+    EXPECT_EQ(Glass(0)->perCompText->text, "0%");
+    EXPECT_EQ(glasses->getGlassPos(ColorType::Pink), ScreenOf(first));
+
+    engine().Destroy(first->GetGameObject());
+    glasses->AddAll({{ColorType::Pink, 1}, {ColorType::Blue, 2}});
+    Frames(1);
+    ASSERT_EQ(GlassRow().ChildCount(), 2) << "an entry missing: made again";
+    EXPECT_EQ(Glass(0)->perCompText->text, "66%");
+}
+
 // Two entries of one colour: what is left is counted over both, yet each glass shows
 // its own share, filled in order, never below 0 % or above 100 %.
 TEST_F(TargetPanelTest, GlassesOfOneColourEachShowTheirOwnProgress) {

@@ -150,6 +150,22 @@ TEST_F(DrawListCacheTest, APosedUiElementCollectsWhole) {
     }
 }
 
+// The posers are looked through for UI elements once while only poses follow; one that
+// gains a UI element is looked at again.
+TEST_F(DrawListCacheTest, APoserThatGainsAUiElementCollectsWholeFromThenOn) {
+    Animate(pieces[1], Pulse(1.0f / 12));
+    StepAndCompare(1);
+    for (int pose = 0; pose < 2; ++pose) {
+        StepAndCompare(5);
+        ASSERT_FALSE(cache.Whole());
+    }
+    pieces[1]->AddComponent<RectTransform>();
+    for (int pose = 0; pose < 3; ++pose) {
+        StepAndCompare(5);
+        EXPECT_TRUE(cache.Whole());
+    }
+}
+
 TEST_F(DrawListCacheTest, APoserWhoseSpriteStopsDrawingCollectsWhole) {
     Animate(pieces[1], Pulse(1.0f / 12));
     StepAndCompare(6);

@@ -167,6 +167,42 @@ TEST(EngineUpdates, HiddenComponentsComeBackInOrderWhicheverWayTheyAreShown) {
     EXPECT_TRUE(engine.NeedsNextFrame());
 }
 
+// A class without an Update of its own.
+class Quiet : public Component {};
+
+// Derived from one, with an Update of its own.
+class LoudQuiet : public Quiet {
+public:
+    explicit LoudQuiet(std::vector<std::string>* journal_) : journal(journal_) {}
+    void Update() override { journal->push_back("loud"); }
+    std::vector<std::string>* journal;
+};
+
+// A class seen to keep the do-nothing Update is not walked to again, in any engine;
+// its subclasses that update, made before or after, still tick in creation order.
+TEST(EngineUpdates, AClassWithoutUpdateIsLearnedOnceAndItsUpdatingSubclassesStillTick) {
+    std::vector<std::string> journal;
+    {
+        Engine first;
+        first.CreateObject("quiet")->AddComponent<Quiet>();
+        first.Step(kFrame);
+    }
+    Engine engine;
+    engine.CreateObject("a")->AddComponent<Ticker>(&journal, "a");
+    engine.CreateObject("quiet")->AddComponent<Quiet>();
+    engine.CreateObject("loud")->AddComponent<LoudQuiet>(&journal);
+    engine.CreateObject("b")->AddComponent<Ticker>(&journal, "b");
+    for (int i = 0; i < 2; ++i) {
+        journal.clear();
+        engine.Step(kFrame);
+        EXPECT_EQ(journal, (std::vector<std::string>{"a", "loud", "b"}));
+    }
+    engine.CreateObject("later")->AddComponent<LoudQuiet>(&journal);
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "loud", "b", "loud"}));
+}
+
 // Notes its Start; may show objects from it.
 class Starter : public Component {
 public:

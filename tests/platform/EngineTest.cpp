@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -350,6 +354,51 @@ TEST(EngineTransform, ReparentingKeepsTheWorldPosition) {
     EXPECT_EQ(piece->GetTransform().localPosition, (Vector3{1.5f, 1, 0}));
     board->GetTransform().localPosition = {0, 2, 0};
     EXPECT_EQ(piece->GetTransform().Position(), (Vector3{3, 4, 0}));
+}
+
+using FloatBits = std::array<std::uint32_t, 3>;
+FloatBits Bits(Vector3 v) { return std::bit_cast<FloatBits>(v); }
+
+// The pointer's hit boxes read both at once; they must be what each asks alone, bit
+// for bit, however the chain turns and scales, and past the depth kept on the stack.
+TEST(EngineTransform, PositionAndLossyScaleTogetherAreEachAlone) {
+    Engine engine;
+    const struct {
+        Vector3 position;
+        float rotation;
+        Vector3 scale;
+    } links[] = {
+        {{0.3f, -1.7f, 0}, 0, {1, 1, 1}},     {{2, 1, 0}, 0, {0.37f, 0.37f, 1}}, {{-0.1f, 0.7f, 0}, 33, {1, 1, 1}},
+        {{0, 0.5f, 0}, -0.0f, {1, -1, 1}},    {{1e-3f, 3, 0}, 90, {1.3f, 0.6f, 2}}, {{5, -5, 0}, 0, {1, 1, 1}},
+    };
+    for (int depth : {1, 3, 6, 17, 40}) {
+        SCOPED_TRACE(depth);
+        Transform* last = nullptr;
+        for (int i = 0; i < depth; ++i) {
+            const auto& link = links[i % std::size(links)];
+            Transform& t = engine.CreateObject("link", last)->GetTransform();
+            t.localPosition = link.position;
+            t.localRotation = link.rotation;
+            t.localScale = link.scale;
+            last = &t;
+        }
+        Vector3 position;
+        Vector3 scale;
+        last->PositionAndLossyScale(position, scale);
+        EXPECT_EQ(Bits(position), Bits(last->Position()));
+        EXPECT_EQ(Bits(scale), Bits(last->LossyScale()));
+    }
+}
+
+// A scale that is not a number is no plain move: the point comes out not a number too.
+TEST(EngineTransform, ANotANumberScaleIsNotTakenForAPlainMove) {
+    Engine engine;
+    Transform& t = engine.CreateObject("odd")->GetTransform();
+    t.localScale = {std::numeric_limits<float>::quiet_NaN(), 1, 1};
+    EXPECT_TRUE(std::isnan(t.TransformPoint({1, 0, 0}).x));
+    t.localScale = {1, 1, 1};
+    t.localRotation = -0.0f;  // no turn either way
+    EXPECT_EQ(t.TransformPoint({1, 2, 0}), (Vector3{1, 2, 0}));
 }
 
 TEST(EngineScenes, LoadKeepsSurvivorsAndReportsThePosition) {

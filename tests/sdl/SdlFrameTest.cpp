@@ -287,6 +287,7 @@ TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
         SdlFrame after = before;
         change(after);
         EXPECT_EQ(after.ChangedAt(before, {4, 2, 1, 0, 3, 0}), after.ChangedSince(before)) << what;
+        EXPECT_EQ(after.ChangedAt(before, {0, 1, 2, 3, 4}), after.ChangedSince(before)) << what << ", listed in order";
     }
     SdlFrame moved = before;
     moved.commands[1].y = 400;

@@ -71,6 +71,7 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
     const auto linesUp = [&](const Cell& c, int atX, int atY, int fromX, int fromY) {
         return c.colour && colors.LinesUp(atX, atY, c.colour->Color(), {fromX, fromY, colors.CodeAt(atX, atY)});
     };
+    Grid::PieceList match;  // every weighed swap's match, in one buffer
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             const Cell& a = cellAt(x, y);
@@ -89,8 +90,10 @@ std::vector<SimBot::Move> SimBot::ValidMoves(const Grid& constGrid) {
                     value = 140;
                 if (linesUp(a, nx, ny, x, y) || linesUp(b, x, y, nx, ny)) {
                     Exchange(grid, x, y, nx, ny);
-                    value += MatchValue(grid, glasses, grid.GetMatch(a.piece, nx, ny)) +
-                             MatchValue(grid, glasses, grid.GetMatch(b.piece, x, y));
+                    grid.FindMatch(a.piece, nx, ny, match);
+                    value += MatchValue(grid, glasses, match);
+                    grid.FindMatch(b.piece, x, y, match);
+                    value += MatchValue(grid, glasses, match);
                     Exchange(grid, x, y, nx, ny);
                 }
                 if (value > 0) moves.push_back({x, y, nx, ny, value});
