@@ -147,8 +147,8 @@ private:
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
     };
-    static constexpr std::size_t kSpareBudget = 1u << 20;
-    static constexpr std::size_t kBiggestSpare = 128u << 10;
+    static constexpr std::size_t kSpareBudget = 512u << 10;
+    static constexpr std::size_t kBiggestSpare = 64u << 10;
     std::vector<Spare> spares;  // oldest first
     std::size_t spareBytes = 0;
     std::set<std::string> reported;
