@@ -317,6 +317,19 @@ void SdlArt::DropUnused() {
     }
 }
 
+void SdlArt::DropAllBut(const std::set<std::string>& drawn) {
+    std::erase_if(exact, [&](const auto& entry) {
+        if (drawn.count(entry.first.name)) return false;
+        Forget(entry.second.texture);
+        return true;
+    });
+    std::erase_if(rasters, [&](const auto& entry) {
+        if (drawn.count(entry.first.first)) return false;
+        Forget(entry.second.texture);
+        return true;
+    });
+}
+
 void SdlArt::Forget(SDL_Texture* texture) {
     if (!texture) return;
     opaque.erase(texture);

@@ -49,6 +49,10 @@ public:
     void Clear();
     // Drops rasters that were not drawn since the last call.
     void DropUnused();
+    // Drops the rasters of every picture not named in `drawn`, whatever their use: when
+    // a screen gives way to another, the pictures it alone showed go before the next one
+    // rasterises its own, rather than both screens' rasters being held at once.
+    void DropAllBut(const std::set<std::string>& drawn);
     std::size_t RasterCount() const { return rasters.size() + exact.size(); }
     std::size_t RasterBytes() const;
     // Rasters let go while their screen still shows, kept for a while in case they are

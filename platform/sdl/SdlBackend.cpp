@@ -37,6 +37,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -107,6 +108,14 @@ void KeepBigBuffersApart() {
     mallopt(M_MMAP_THRESHOLD, kBigBlock);
     mallopt(M_TRIM_THRESHOLD, kBigBlock);
 #endif
+}
+
+// The pictures a frame draws, by name.
+std::set<std::string> PicturesOf(const SdlFrame& frame) {
+    std::set<std::string> names;
+    for (const SdlDrawCommand& c : frame.commands)
+        if (c.kind == SdlDrawCommand::Kind::Picture && !c.sprite.empty()) names.insert(c.sprite);
+    return names;
 }
 
 }  // namespace
@@ -489,7 +498,8 @@ void SdlBackend::StepFrame() {
     const std::string& scene = engine->Scenes().ActiveName();
     if (scene != lastScene) {
         lastScene = scene;
-        // The last screen's pictures go once the new one has been drawn whole.
+        // Pictures the new screen does not draw go before its first frame is drawn, so
+        // the two screens' rasters are not held at once; the rest once it has been drawn.
         art->DropUnused();
         painter->Forget();
         dropArtAfterDraw = true;
@@ -600,6 +610,7 @@ int SdlBackend::Run() {
             beating = !wholeSinceShown && drawList.SamePosersRun() >= kBeatingBuilds;
             art->SetBeating(beating);
             painter->SetBeating(beating);
+            if (dropArtAfterDraw && !areas) art->DropAllBut(PicturesOf(pendingFrame));
             painter->Render(pendingFrame, shownFrame, areas ? &*areas : nullptr);
             art->SetBeating(false);
             ShowPendingFrame();
