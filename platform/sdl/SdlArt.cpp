@@ -208,12 +208,13 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     const bool steady = CountAsk(name, grey, width, height, tint) >= kSteadyAsks || beating;
     const Source& source = Load(name);
     if (!steady || !source.ok) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
+    // Before rasterising: the big scaled raster and its exact successor are not held at once.
+    DropBigScaledRaster(name, grey);
     std::size_t bytes = 0;
     SDL_Texture* texture = Make(name, source, width, height, grey, bytes, tint);
     if (!texture) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     exact.emplace(key, ExactRaster{texture, bytes, asks, true});
     TrimExact(name, grey);
-    DropBigScaledRaster(name, grey);
     return texture;
 }
 
