@@ -253,6 +253,29 @@ TEST_F(SdlArtRasterTest, RastersLetGoOnAScreenComeBackWithoutRasterisingUntilThe
     EXPECT_LE(art.RasterCount(), kept);
 }
 
+TEST_F(SdlArtRasterTest, AScreenGivingWayLetsGoOfThePicturesTheNextDoesNotDraw) {
+    std::ofstream(folder / "old.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#00F"/></svg>)";
+    SdlArt art(renderer, folder.string());
+    SDL_Texture* exact = nullptr;
+    for (int frame = 0; frame < 20; ++frame) exact = art.GetExact("dot", 45, 30, false);
+    SDL_Texture* scaled = art.Get("dot", 40, 20, false);
+    const std::size_t dotBytes = art.RasterBytes();
+    for (int frame = 0; frame < 20; ++frame) art.GetExact("old", 200, 200, false);
+    art.Get("old", 10, 10, true);
+    ASSERT_EQ(art.RasterCount(), 5u);
+    // The next screen draws the dot only: the old screen's own pictures go, grey look
+    // and all, and the dot's rasters stay, in use or not, without rasterising again.
+    art.DropAllBut({"dot"});
+    EXPECT_EQ(art.RasterCount(), 2u);
+    EXPECT_EQ(art.RasterBytes(), dotBytes);
+    EXPECT_EQ(art.Get("dot", 40, 20, false), scaled);
+    EXPECT_EQ(art.GetExact("dot", 45, 30, false), exact);
+    art.DropAllBut({});
+    EXPECT_EQ(art.RasterCount(), 0u);
+    EXPECT_EQ(art.RasterBytes(), 0u);
+}
+
 TEST_F(SdlArtRasterTest, ARasterHoldsTheRasterisedPictureInTheWindowsChannelOrderAsSdlConvertsIt) {
     SdlArt art(renderer, folder.string());
     std::ifstream in(folder / "dot.svg");
