@@ -15,6 +15,8 @@ constexpr int kSightingsToKeep = 2;
 // Sightings older than this many asks are forgotten, looked for once in so many asks.
 constexpr std::uint64_t kSightingLife = 2048;
 constexpr std::uint64_t kSightingsPrunedEvery = 1024;
+// A picture asked for within this many asks is in use: a pulse's beat asks about twenty.
+constexpr std::uint64_t kRecentAsks = 64;
 
 void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
 void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
@@ -61,16 +63,37 @@ bool SdlAreaCache::Wanted(const Key& key, bool beating) const {
     const auto s = seen.find(h);
     if (s == seen.end() || s->second.count < (beating ? 1 : kSightingsToKeep)) return false;
     const auto it = pictures.find(h);
-    return it == pictures.end() || !(it->second.key == key);
+    if (it != pictures.end() && it->second.key == key) return false;
+    return FitsBesideRecent(key.area);
+}
+
+bool SdlAreaCache::FitsBesideRecent(const PixelRect& area) const {
+    // A pulse that beats through more areas than the budget holds (a bigger window) would
+    // otherwise push out, on every frame, the very picture the next frame asks for, and
+    // pay a capture per frame for no copy: the pictures in use stay, the rest is drawn.
+    const std::size_t size = static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 4;
+    if (bytes + size <= kMaxBytes) return true;
+    std::size_t recent = 0;
+    for (const auto& [h, picture] : pictures)
+        if (asks - picture.lastUsed <= kRecentAsks) recent += picture.bytes;
+    return recent + size <= kMaxBytes;
 }
 
 SDL_Texture* SdlAreaCache::Capture(SDL_Renderer* renderer, std::uint32_t format, const PixelRect& a) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, a.w, a.h);
+    // Read straight into the texture's own pixels: a scratch copy of a pulse's area is a
+    // fresh mapping of a few hundred kilobytes to fault in, clear and copy again.
+    SDL_Texture* texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, a.w, a.h);
     if (!texture) return nullptr;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h));
+    void* pixels = nullptr;
+    int pitch = 0;
     const SDL_Rect rect{a.x, a.y, a.w, a.h};
-    if (SDL_RenderReadPixels(renderer, &rect, format, pixels.data(), a.w * 4) != 0 ||
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), a.w * 4) != 0) {
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    const bool read = SDL_RenderReadPixels(renderer, &rect, format, pixels, pitch) == 0;
+    SDL_UnlockTexture(texture);
+    if (!read) {
         SDL_DestroyTexture(texture);
         return nullptr;
     }

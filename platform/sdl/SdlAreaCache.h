@@ -57,6 +57,8 @@ private:
         std::uint64_t last = 0;
     };
     void Forget(std::unordered_map<std::uint64_t, Picture>::iterator it);
+    // Whether a picture of `area` fits without pushing out one in use.
+    bool FitsBesideRecent(const PixelRect& area) const;
     void MakeRoom(std::size_t needed);
 
     SDL_Renderer* renderer;

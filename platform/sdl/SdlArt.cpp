@@ -122,9 +122,12 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, st
     SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return nullptr;
+    }
     if (rgba->w != w || rgba->h != h) {
         // The rasteriser keeps the picture's proportions; a box of others is stretched
         // to, once, here rather than at every copy.
@@ -147,10 +150,6 @@ SDL_Texture* SdlArt::Rasterise(const Source& source, int w, int h, bool grey, st
     SDL_UnlockSurface(rgba);
     // In the window's own channel order SDL blends with its fast copy loops; any other
     // order goes through a per-pixel path several times slower.
-    if (SDL_Surface* native = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0)) {
-        SDL_FreeSurface(rgba);
-        rgba = native;
-    }
     SDL_Texture* texture = SdlTintedCopy::TextureFrom(renderer, rgba);
     if (texture && solid) opaque.insert(texture);
     if (texture && tint != kNoTint) tinted.insert(texture);
@@ -179,13 +178,13 @@ SDL_Texture* SdlArt::Get(const std::string& name, float pixelWidth, float pixelH
     std::size_t bytes = 0;
     const int w = std::clamp(static_cast<int>(std::ceil(source.width * scale)), 1, kMaxRaster);
     const int h = std::clamp(static_cast<int>(std::ceil(source.height * scale)), 1, kMaxRaster);
-    SDL_Texture* texture = Rasterise(source, w, h, grey, bytes);
+    SDL_Texture* texture = Make(name, source, w, h, grey, bytes);
     if (!texture) {
         if (reported.insert(name).second) Log::Warning("art: cannot draw " + name + ": " + IMG_GetError());
         return it != rasters.end() ? it->second.texture : nullptr;
     }
     if (it != rasters.end()) {
-        Forget(it->second.texture);
+        Retire(name, grey, kNoTint, it->second.texture, it->second.bytes);
         it->second = {texture, scale, bytes, true};
     } else {
         rasters.emplace(key, Raster{texture, scale, bytes, true});
@@ -210,7 +209,7 @@ SDL_Texture* SdlArt::GetExact(const std::string& name, int width, int height, bo
     const Source& source = Load(name);
     if (!steady || !source.ok) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     std::size_t bytes = 0;
-    SDL_Texture* texture = Rasterise(source, width, height, grey, bytes, tint);
+    SDL_Texture* texture = Make(name, source, width, height, grey, bytes, tint);
     if (!texture) return Get(name, static_cast<float>(width), static_cast<float>(height), grey);
     exact.emplace(key, ExactRaster{texture, bytes, asks, true});
     TrimExact(name, grey);
@@ -270,7 +269,7 @@ void SdlArt::DropBigScaledRaster(const std::string& name, bool grey) {
     constexpr std::size_t kBig = 256 * 1024;
     const auto it = rasters.find(std::make_pair(name, grey));
     if (it == rasters.end() || it->second.bytes < kBig) return;
-    Forget(it->second.texture);
+    Retire(name, grey, kNoTint, it->second.texture, it->second.bytes);
     rasters.erase(it);
 }
 
@@ -283,11 +282,12 @@ void SdlArt::TrimExact(const std::string& name, bool grey) {
     auto oldest = first;
     for (auto it = first; it != end; ++it)
         if (it->second.lastAsked < oldest->second.lastAsked) oldest = it;
-    Forget(oldest->second.texture);
+    Retire(name, grey, oldest->first.tint, oldest->second.texture, oldest->second.bytes);
     exact.erase(oldest);
 }
 
 void SdlArt::Clear() {
+    DropSpares();
     for (auto& [key, raster] : rasters) Forget(raster.texture);
     rasters.clear();
     for (auto& [key, raster] : exact) Forget(raster.texture);
@@ -296,6 +296,7 @@ void SdlArt::Clear() {
 }
 
 void SdlArt::DropUnused() {
+    DropSpares();
     for (auto it = exact.begin(); it != exact.end();) {
         if (!it->second.used) {
             Forget(it->second.texture);
@@ -321,6 +322,47 @@ void SdlArt::Forget(SDL_Texture* texture) {
     opaque.erase(texture);
     tinted.erase(texture);
     SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* SdlArt::Make(const std::string& name, const Source& source, int width, int height, bool grey,
+                          std::size_t& bytes, std::uint32_t tint) {
+    if (SDL_Texture* spare = TakeSpare(name, grey, width, height, tint, bytes)) return spare;
+    return Rasterise(source, width, height, grey, bytes, tint);
+}
+
+void SdlArt::Retire(const std::string& name, bool grey, std::uint32_t tint, SDL_Texture* texture, std::size_t bytes) {
+    if (!texture) return;
+    int w = 0, h = 0;
+    if (bytes > kBiggestSpare || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) {
+        Forget(texture);
+        return;
+    }
+    spares.push_back({ExactKey{name, grey, w, h, tint}, texture, bytes});
+    spareBytes += bytes;
+    std::size_t gone = 0;
+    while (spareBytes > kSpareBudget) {
+        spareBytes -= spares[gone].bytes;
+        Forget(spares[gone++].texture);
+    }
+    spares.erase(spares.begin(), spares.begin() + static_cast<std::ptrdiff_t>(gone));
+}
+
+SDL_Texture* SdlArt::TakeSpare(const std::string& name, bool grey, int width, int height, std::uint32_t tint,
+                               std::size_t& bytes) {
+    const ExactKey key{name, grey, width, height, tint};
+    const auto it = std::find_if(spares.rbegin(), spares.rend(), [&](const Spare& s) { return s.key == key; });
+    if (it == spares.rend()) return nullptr;
+    SDL_Texture* texture = it->texture;
+    bytes = it->bytes;
+    spareBytes -= it->bytes;
+    spares.erase(std::next(it).base());
+    return texture;
+}
+
+void SdlArt::DropSpares() {
+    for (const Spare& s : spares) Forget(s.texture);
+    spares.clear();
+    spareBytes = 0;
 }
 
 std::size_t SdlArt::RasterBytes() const {

@@ -51,6 +51,10 @@ public:
     void DropUnused();
     std::size_t RasterCount() const { return rasters.size() + exact.size(); }
     std::size_t RasterBytes() const;
+    // Rasters let go while their screen still shows, kept for a while in case they are
+    // asked again (see Retire).
+    std::size_t SpareCount() const { return spares.size(); }
+    std::size_t SpareBytes() const { return spareBytes; }
 
     // The raster scale for a needed scale: the next step of 2^(1/4) at or above it.
     static float ScaleStep(float needed);
@@ -98,6 +102,19 @@ private:
     // Keeps at most a few exact sizes of one picture: the least recently asked goes.
     void TrimExact(const std::string& name, bool grey);
     void Forget(SDL_Texture* texture);
+    // Keeps a raster let go (outgrown, or a size trimmed) among the spares: the same
+    // sizes come back on the same screen (every cascade's droplets and glows pass through
+    // them), and rasterising again costs far more than keeping a few. The oldest go
+    // beyond kSpareBudget bytes, and big ones are not kept (the memory they would hold
+    // weighs more than the rare rasterisation); all go with the screen (Clear, DropUnused).
+    void Retire(const std::string& name, bool grey, std::uint32_t tint, SDL_Texture* texture, std::size_t bytes);
+    // The spare raster of exactly this picture, size, look and tint, taken back; nullptr if none.
+    SDL_Texture* TakeSpare(const std::string& name, bool grey, int width, int height, std::uint32_t tint,
+                           std::size_t& bytes);
+    void DropSpares();
+    // Rasterises, or takes the same raster back from the spares.
+    SDL_Texture* Make(const std::string& name, const Source& source, int width, int height, bool grey,
+                      std::size_t& bytes, std::uint32_t tint = kNoTint);
 
     SDL_Renderer* renderer;
     std::string folder;
@@ -125,6 +142,15 @@ private:
     std::map<std::pair<std::string, bool>, PictureAsks> exactAsks;
     std::uint64_t asks = 0;
     bool beating = false;
+    struct Spare {
+        ExactKey key;
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+    };
+    static constexpr std::size_t kSpareBudget = 512u << 10;
+    static constexpr std::size_t kBiggestSpare = 64u << 10;
+    std::vector<Spare> spares;  // oldest first
+    std::size_t spareBytes = 0;
     std::set<std::string> reported;
     std::set<SDL_Texture*> opaque;
     std::set<SDL_Texture*> tinted;

@@ -12,10 +12,35 @@ SdlEventWait::SdlEventWait(SDL_Window* window) {
 #if defined(TIDEWELL_POLL_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+        display = info.info.x11.display;
         connection = ConnectionNumber(info.info.x11.display);
+    }
 #else
     (void)window;
+#endif
+}
+
+void SdlEventWait::Pump() {
+    // The pump reads everything the server sent and sends what waits to go.
+    SDL_PumpEvents();
+    ++pumps;
+    lastPumpMs = SDL_GetTicks64();
+    quietSincePump = true;
+}
+
+bool SdlEventWait::MustPump(int milliseconds) const {
+#if defined(TIDEWELL_POLL_X11)
+    // Nothing waits to be sent: SDL flushes its requests, a present's sync and each pump
+    // too. An untimed wait pumps anyway, so a Ctrl-C that came just before is not lost.
+    if (!quietSincePump || milliseconds < 0) return true;
+    // A reply read by Xlib (the present's sync) brings along the events that came with
+    // it: they wait in its queue, and poll no longer sees them on the connection.
+    if (QLength(static_cast<Display*>(display)) > 0) return true;
+    return SDL_GetTicks64() - lastPumpMs >= kPumpAtLeastEveryMs;
+#else
+    (void)milliseconds;
+    return true;
 #endif
 }
 
@@ -24,9 +49,7 @@ bool SdlEventWait::Next(SDL_Event& event, int milliseconds) {
     if (connection >= 0) {
         const Uint64 start = SDL_GetTicks64();
         for (;;) {
-            // The pump reads everything the server sent and sends what waits to go, so
-            // the connection is quiet until something new comes.
-            SDL_PumpEvents();
+            if (MustPump(milliseconds)) Pump();
             if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
             int left = -1;
             if (milliseconds >= 0) {
@@ -35,8 +58,9 @@ bool SdlEventWait::Next(SDL_Event& event, int milliseconds) {
                 left = milliseconds - static_cast<int>(passed);
             }
             pollfd readable{connection, POLLIN, 0};
-            // A signal (Ctrl-C) ends the wait too; the next pump turns it into a quit.
+            // A signal (Ctrl-C) ends the wait too; the pump then turns it into a quit.
             if (poll(&readable, 1, left) == 0) return false;
+            quietSincePump = false;
         }
     }
 #endif

@@ -192,7 +192,14 @@ PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
                                       static_cast<float>(c.textPixels) * static_cast<float>(c.text.size())});
         x0 -= reach, x1 += reach, y0 -= reach, y1 += reach;
     }
-    if (c.angle != 0) {
+    const float turns = c.angle / 90;
+    if (c.angle != 0 && turns == std::round(turns) && static_cast<long>(std::round(turns)) % 2 != 0) {
+        // A quarter turn about its centre (a row's beam) swaps its sides; two pixels more
+        // each way for where a renderer rounds the turned place to.
+        const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+        const float halfW = (y1 - y0) * 0.5f + 2, halfH = (x1 - x0) * 0.5f + 2;
+        x0 = cx - halfW, x1 = cx + halfW, y0 = cy - halfH, y1 = cy + halfH;
+    } else if (c.angle != 0) {
         // Turned about its centre: within the circle through its corners.
         const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
         const float r = 0.5f * std::hypot(x1 - x0, y1 - y0);

@@ -2,6 +2,7 @@
 
 #include "platform/sdl/SdlAreaCache.h"
 #include "platform/sdl/SdlArt.h"
+#include "platform/sdl/SdlLinearStretch.h"
 #include "platform/sdl/SdlText.h"
 #include "platform/sdl/SdlTintedCopy.h"
 #include "platform/sdl/SdlUnderlay.h"
@@ -44,6 +45,42 @@ void TurnedCorner(int w, int h, double cx, double cy, double angle, int& left, i
     top = static_cast<int>(std::floor(minY));
 }
 
+// The quarter turns SDL's software renderer makes of an angle that is an odd whole
+// multiple of 90 degrees, as it counts them (-90 is 270): 1 or 3; 0 for any other angle.
+int QuarterTurns(double angle) {
+    const int turns = static_cast<int>(angle / 90);
+    if (turns != angle / 90) return 0;
+    const int quarters = (turns % 4 + 4) % 4;
+    return quarters % 2 ? quarters : 0;
+}
+
+// How SDL clips a scaled copy of `src` to `dst` within `clip` (SDL_UpperBlitScaled): the
+// part of the source kept shrinks with the destination, each then rounded to whole
+// pixels. False when nothing is left to draw.
+bool ClipScaled(const SDL_Rect& src, const SDL_Rect& dst, int textureW, int textureH, const SDL_Rect& clip,
+                SDL_Rect& keptSrc, SDL_Rect& keptDst) {
+    const double scaleW = static_cast<double>(dst.w) / src.w, scaleH = static_cast<double>(dst.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = dst.x, dy0 = dst.y, dx1 = dst.x + dst.w, dy1 = dst.y + dst.h;
+    if (sx0 < 0) dx0 -= sx0 * scaleW, sx0 = 0;
+    if (sx1 > textureW) dx1 -= (sx1 - textureW) * scaleW, sx1 = textureW;
+    if (sy0 < 0) dy0 -= sy0 * scaleH, sy0 = 0;
+    if (sy1 > textureH) dy1 -= (sy1 - textureH) * scaleH, sy1 = textureH;
+    dx0 -= clip.x, dx1 -= clip.x, dy0 -= clip.y, dy1 -= clip.y;
+    if (dx0 < 0) sx0 -= dx0 / scaleW, dx0 = 0;
+    if (dx1 > clip.w) sx1 -= (dx1 - clip.w) / scaleW, dx1 = clip.w;
+    if (dy0 < 0) sy0 -= dy0 / scaleH, dy0 = 0;
+    if (dy1 > clip.h) sy1 -= (dy1 - clip.h) / scaleH, dy1 = clip.h;
+    dx0 += clip.x, dx1 += clip.x, dy0 += clip.y, dy1 += clip.y;
+    const auto whole = [](double v) { return static_cast<int>(std::round(v)); };
+    keptSrc = {whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)};
+    keptDst = {whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)};
+    const SDL_Rect texture{0, 0, textureW, textureH};
+    SDL_IntersectRect(&texture, &keptSrc, &keptSrc);
+    SDL_IntersectRect(&clip, &keptDst, &keptDst);
+    return keptDst.w > 0 && keptDst.h > 0 && keptSrc.w > 0 && keptSrc.h > 0;
+}
+
 constexpr std::size_t kMaxUnsettled = 64;
 constexpr std::size_t kSettledRemembered = 64;
 
@@ -53,6 +90,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer_, SdlArt& art_, SdlText& text_, st
                        std::function<SDL_Surface*()> target_)
     : renderer(renderer_), art(art_), text(text_), target(std::move(target_)) {
     tintedCopies = target && SdlTintedCopy::MatchesSdl();
+    turnedCopies = target && SdlLinearStretch::MatchesSdl();
     if (!keepsPicture) return;
     areaCache = std::make_unique<SdlAreaCache>(renderer, format);
     underlay = std::make_unique<SdlUnderlay>(renderer, format);
@@ -65,14 +103,10 @@ void SdlPainter::Forget() {
     if (underlay) underlay->Clear();
     unsettled.clear();
     settled.clear();
-    stretched.reset();
     turned.reset();
-    stretchedFrom = nullptr;
 }
 
 void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vector<PixelRect>* areas) {
-    // Art may have replaced rasters since the last frame.
-    stretchedFrom = nullptr;
     const bool turnedBefore = turnedLately;
     turnedLately = false;
     UpdateUnderlay(frame, shown, areas);
@@ -87,7 +121,6 @@ void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vecto
     if (areas && areas->empty()) {
         turnedLately = turnedBefore;
     } else if (!turnedLately) {
-        stretched.reset();
         turned.reset();
     }
     // A frame that drew nothing used no label; the cache keeps them for the next one.
@@ -239,10 +272,12 @@ void SdlPainter::DrawPicture(const SdlDrawCommand& c) {
     const bool solid = art.Opaque(texture) && (tinted || a == 255) && c.angle == 0;
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool modulated = !tinted && (r & g & b & a) != 255;
-    if (c.angle == 0 && flip == 0 && unscaled && !solid && modulated && BlendTinted(texture, src, dst.x, dst.y, r, g, b, a))
-        return;
-    const bool quarterTurn = (c.angle == 90 || c.angle == 270) && flip == 0 && c.fill >= 1;
+    // Blended here, tinted or not, in SDL's own steps.
+    const Uint8 mr = tinted ? 255 : r, mg = tinted ? 255 : g, mb = tinted ? 255 : b, ma = tinted ? 255 : a;
+    if (c.angle == 0 && flip == 0 && unscaled && !solid && BlendTinted(texture, src, dst.x, dst.y, mr, mg, mb, ma)) return;
+    if (c.angle == 0 && flip == 0 && !unscaled && !solid && BlendScaled(texture, src, dst, mr, mg, mb, ma)) return;
+    // A row's beam comes turned by -90 degrees.
+    const bool quarterTurn = QuarterTurns(c.angle) != 0 && flip == 0 && c.fill >= 1;
     if (quarterTurn && tinted && BlendTurned(texture, dst, c.angle, 255, 255, 255, 255)) return;
     if (quarterTurn && !tinted && BlendTurned(texture, dst, c.angle, r, g, b, a)) return;
     if (c.angle == 0 && flip == 0)
@@ -275,22 +310,55 @@ bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x,
     return true;
 }
 
-void SdlPainter::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-
-SDL_Surface* SdlPainter::Stretched(SDL_Texture* texture, SDL_Surface* picture, int w, int h) {
-    if (picture->w == w && picture->h == h) return picture;
-    if (stretchedFrom == texture && stretched && stretched->w == w && stretched->h == h) return stretched.get();
-    stretchedFrom = nullptr;
-    if (!stretched || stretched->w != w || stretched->h != h)
-        stretched.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!stretched || SDL_SoftStretchLinear(picture, nullptr, stretched.get(), nullptr) != 0) return nullptr;
-    stretchedFrom = texture;
-    return stretched.get();
+bool SdlPainter::BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, std::uint8_t r,
+                             std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    SDL_Surface* screen = tintedCopies && turnedCopies ? target() : nullptr;
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
+        SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &scaleMode) != 0 ||
+        scaleMode != SDL_ScaleModeLinear)
+        return false;
+    // SDL cuts the place to whole pixels first.
+    const SDL_Rect place{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (place.w <= 0 || place.h <= 0 || src.w <= 0 || src.h <= 0 || place.w > 0xFFFF || place.h > 0xFFFF) return false;
+    if (place.w == src.w && place.h == src.h) return BlendTinted(texture, src, dst.x, dst.y, r, g, b, a);
+    const SDL_Rect bounds{0, 0, screen->w, screen->h};
+    SDL_Rect clip = bounds;
+    if (SDL_RenderIsClipEnabled(renderer)) SDL_RenderGetClipRect(renderer, &clip);
+    if (!SDL_IntersectRect(&clip, &bounds, &clip)) return true;
+    // A place reaching off the window is stretched whole and then cut by the clip; one
+    // inside has its source cut with it first, which stretches a little differently.
+    SDL_Rect from = src, to = place;
+    const bool offWindow = place.x < 0 || place.y < 0 || place.x + place.w > screen->w || place.y + place.h > screen->h;
+    if (!offWindow && !ClipScaled(src, place, tw, th, clip, from, to)) return true;
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&to, &clip, &shown)) return true;
+    SDL_RenderFlush(renderer);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const auto* picture = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                                  static_cast<std::ptrdiff_t>(from.y) * pitch) + from.x;
+    const SdlLinearStretch stretch(from.w, from.h, to.w, to.h);
+    const std::vector<SdlLinearStretch::Tap> columns = stretch.Columns(shown.x - to.x, shown.x - to.x + shown.w);
+    const std::vector<SdlLinearStretch::Tap> rows = stretch.Rows(shown.y - to.y, shown.y - to.y + shown.h);
+    scaledRow.resize(static_cast<std::size_t>(shown.w));
+    for (int row = 0; row < shown.h; ++row) {
+        SdlLinearStretch::Run(picture, pitch, columns.data(), 1, &rows[row], 0, shown.w, scaledRow.data());
+        SdlTintedCopy::Blend(scaledRow.data(), 0, shown.w, 1, screen, shown.x, shown.y + row, shown, r, g, b, a);
+    }
+    SDL_UnlockTexture(texture);
+    return true;
 }
+
+void SdlPainter::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 
 bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle, std::uint8_t r, std::uint8_t g,
                              std::uint8_t b, std::uint8_t a) {
-    SDL_Surface* screen = target ? target() : nullptr;
+    SDL_Surface* screen = turnedCopies ? target() : nullptr;
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
     SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
@@ -303,8 +371,8 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     // place's own (fractional) centre and puts it at the floor of its turned pixel centres.
     const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (w <= 0 || h <= 0) return false;
-    const bool clockwise = angle == 90;
+    if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return false;
+    const bool clockwise = QuarterTurns(angle) == 1;
     int left = 0, top = 0;
     TurnedCorner(w, h, dst.w / 2.0, dst.h / 2.0, angle, left, top);
     left += x;
@@ -316,33 +384,29 @@ bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double 
     if (!SDL_IntersectRect(&place, &clip, &shown)) return true;
     SDL_RenderFlush(renderer);
     turnedLately = true;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* scaled = picture ? Stretched(texture, picture, w, h) : nullptr;
     if (!turned || turned->w < shown.w || turned->h < shown.h)
         turned.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(shown.w, turned ? turned->w : 0),
                                                     std::max(shown.h, turned ? turned->h : 0), 32, SDL_PIXELFORMAT_ARGB8888));
-    const bool ok = scaled && turned;
-    if (ok) {
-        // Screen (u, v) inside the turned place comes from the stretched picture's
-        // (v, h - 1 - u) turning clockwise, (w - 1 - v, u) the other way.
-        const int from = scaled->pitch / 4, to = turned->pitch / 4;
-        const auto* in = static_cast<const std::uint32_t*>(scaled->pixels);
-        auto* out = static_cast<std::uint32_t*>(turned->pixels);
-        for (int row = 0; row < shown.h; ++row) {
-            const int v = shown.y - top + row;
-            for (int col = 0; col < shown.w; ++col) {
-                const int u = shown.x - left + col;
-                out[row * to + col] = clockwise ? in[(h - 1 - u) * from + v] : in[u * from + (w - 1 - v)];
-            }
-        }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!turned || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    // Screen (u, v) inside the turned place shows the stretched picture's (v, h - 1 - u)
+    // turning clockwise, (w - 1 - v, u) the other way; only those pixels are stretched.
+    const int u0 = shown.x - left, v0 = shown.y - top;
+    const SdlLinearStretch stretch(tw, th, w, h);
+    const int firstX = clockwise ? v0 : w - v0 - shown.h, firstY = clockwise ? h - u0 - shown.w : u0;
+    const std::vector<SdlLinearStretch::Tap> columns = stretch.Columns(firstX, firstX + shown.h);
+    const std::vector<SdlLinearStretch::Tap> rows = stretch.Rows(firstY, firstY + shown.w);
+    const auto* in = static_cast<const std::uint32_t*>(pixels);
+    auto* out = static_cast<std::uint32_t*>(turned->pixels);
+    const int to = turned->pitch / 4;
+    for (int row = 0; row < shown.h; ++row) {
+        const SdlLinearStretch::Tap& column = columns[clockwise ? row : shown.h - 1 - row];
+        SdlLinearStretch::Run(in, pitch, &column, 0, clockwise ? &rows[shown.w - 1] : rows.data(), clockwise ? -1 : 1, shown.w,
+                              out + row * to);
     }
-    if (picture) SDL_FreeSurface(picture);
     SDL_UnlockTexture(texture);
-    if (!ok) return false;
-    if (tintedCopies && (r & g & b & a) != 255) {
+    if (tintedCopies) {
         SdlTintedCopy::Blend(static_cast<const std::uint32_t*>(turned->pixels), turned->pitch, shown.w, shown.h, screen,
                              shown.x, shown.y, shown, r, g, b, a);
     } else {
@@ -404,7 +468,7 @@ void SdlPainter::DrawLabel(const SdlDrawCommand& c) {
     if (!PlaceLabel(c, texture, dst)) return;
     const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
     const SDL_Rect whole{0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
-    if (c.angle == 0 && (r & g & b & a) != 255 && BlendTinted(texture, whole, dst.x, dst.y, r, g, b, a)) return;
+    if (c.angle == 0 && BlendTinted(texture, whole, dst.x, dst.y, r, g, b, a)) return;
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, a);
     if (c.angle == 0)

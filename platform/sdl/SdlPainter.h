@@ -59,16 +59,18 @@ private:
     void DrawLayers(const SdlFrame& frame, const PixelRect& area, std::size_t from, std::size_t to, bool fill);
     void DrawPicture(const SdlDrawCommand& c);
     void DrawLabel(const SdlDrawCommand& c);
-    // Blends the texture's `src` at (x, y) with a tint itself; false when SDL must copy it.
+    // Blends the texture's `src` at (x, y), with a tint or none, itself; false when SDL must copy it.
     bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
                      std::uint8_t b, std::uint8_t a);
+    // Blends the texture's `src` stretched to `dst` with a tint, as SDL's scaled copy does
+    // but stretching only what shows; false when SDL must copy it.
+    bool BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, std::uint8_t r, std::uint8_t g,
+                     std::uint8_t b, std::uint8_t a);
     // Draws the texture's whole picture stretched to `dst` and turned a quarter (90 or
-    // 270 degrees) as SDL's own turned copy does, but turning and blending only the part
-    // that shows; false when SDL must draw it.
+    // 270 degrees) as SDL's own turned copy does, but stretching, turning and blending
+    // only the part that shows; false when SDL must draw it.
     bool BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle, std::uint8_t r, std::uint8_t g,
                      std::uint8_t b, std::uint8_t a);
-    // The texture stretched to w x h pixels, kept while the same stretch is asked again.
-    SDL_Surface* Stretched(SDL_Texture* texture, SDL_Surface* picture, int w, int h);
     // Where a label's text goes and its texture; false when it draws nothing.
     bool PlaceLabel(const SdlDrawCommand& c, SDL_Texture*& texture, SDL_FRect& dst);
 
@@ -77,6 +79,8 @@ private:
     SdlText& text;
     std::function<SDL_Surface*()> target;
     bool tintedCopies = false;
+    // Quarter-turned pictures are stretched here as SDL would (SdlLinearStretch).
+    bool turnedCopies = false;
     std::unique_ptr<SdlAreaCache> areaCache;
     std::unique_ptr<SdlUnderlay> underlay;
     // The frame's leading commands that the underlay shows while it is drawn.
@@ -90,12 +94,12 @@ private:
     // Hashes of areas settled lately: one that still draws provisionally (a tint that
     // never goes into its raster) is not drawn again and again.
     std::vector<std::uint64_t> settled;
-    // The last stretch made for a turned copy, and the part of it that shows, turned.
+    // The part of a turned picture that shows, stretched and turned.
     struct SurfaceFree {
         void operator()(SDL_Surface* s) const;
     };
-    std::unique_ptr<SDL_Surface, SurfaceFree> stretched;
     std::unique_ptr<SDL_Surface, SurfaceFree> turned;
-    SDL_Texture* stretchedFrom = nullptr;
+    // One row of a scaled copy, stretched.
+    std::vector<std::uint32_t> scaledRow;
     bool turnedLately = false;
 };

@@ -112,4 +112,26 @@ TEST_F(SdlAreaCacheTest, PicturesStayWithinTheirBudgetTheLeastUsedGoingFirst) {
     EXPECT_LT(cache.Count(), 199u);
 }
 
+TEST_F(SdlAreaCacheTest, APulseOfMoreAreasThanTheBudgetKeepsWhatFitsInsteadOfCapturingEveryFrame) {
+    SdlAreaCache cache(renderer, SDL_PIXELFORMAT_RGB888);
+    // Forty poses of 80 kB each beat on: 3.2 MB against a 2 MB budget.
+    std::vector<SdlAreaCache::Key> poses;
+    for (int i = 0; i < 40; ++i) poses.push_back(Key({0, 0, 200, 100}, static_cast<float>(i)));
+    int hits = 0, keeps = 0;
+    for (int beat = 0; beat < 4; ++beat) {
+        hits = keeps = 0;
+        for (const SdlAreaCache::Key& pose : poses) {
+            if (cache.Find(pose)) {
+                ++hits;
+            } else if (cache.Wanted(pose, true)) {
+                cache.Keep(pose);
+                ++keeps;
+            }
+        }
+    }
+    EXPECT_EQ(keeps, 0) << "a settled pulse captures nothing more";
+    EXPECT_GE(hits, 20) << "the pictures kept are copied on every beat";
+    EXPECT_LE(cache.Bytes(), 2u * 1024 * 1024);
+}
+
 }  // namespace

@@ -3,10 +3,14 @@
 #include "platform/core/Log.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 #include <filesystem>
 #include <fstream>
@@ -222,4 +226,58 @@ TEST_F(SdlArtRasterTest, APictureFadingThroughManyTintsKeepsItsTintOutOfTheRaste
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(art.Tinted(last));
     EXPECT_LE(art.RasterCount(), 2u) << "the plain raster of the size, and the shared scaled one";
+}
+
+TEST_F(SdlArtRasterTest, RastersLetGoOnAScreenComeBackWithoutRasterisingUntilTheScreenGoes) {
+    SdlArt art(renderer, folder.string());
+    auto steady = [&](int w) {
+        SDL_Texture* t = nullptr;
+        for (int frame = 0; frame < 20; ++frame) t = art.GetExact("dot", w, 30, false);
+        return t;
+    };
+    // Seventeen sizes: the oldest exact one is trimmed, and kept aside.
+    SDL_Texture* first = steady(40);
+    for (int w = 41; w < 57; ++w) steady(w);
+    ASSERT_EQ(art.SpareCount(), 1u);
+    // Asked again (a droplet shrinking through the same sizes): the very same raster.
+    EXPECT_EQ(steady(40), first);
+    EXPECT_EQ(art.SpareCount(), 1u) << "the next oldest took its place";
+    // An outgrown scaled raster is kept aside too, until the screen's pictures go.
+    art.Get("dot", 20, 10, false);
+    art.Get("dot", 200, 100, false);
+    EXPECT_EQ(art.SpareCount(), 2u);
+    const std::size_t kept = art.RasterCount();
+    art.DropUnused();
+    EXPECT_EQ(art.SpareCount(), 0u);
+    EXPECT_EQ(art.SpareBytes(), 0u);
+    EXPECT_LE(art.RasterCount(), kept);
+}
+
+TEST_F(SdlArtRasterTest, ARasterHoldsTheRasterisedPictureInTheWindowsChannelOrderAsSdlConvertsIt) {
+    SdlArt art(renderer, folder.string());
+    std::ifstream in(folder / "dot.svg");
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [w, h] : {std::pair{40, 20}, std::pair{96, 48}}) {
+        SDL_Texture* raster = nullptr;
+        for (int frame = 0; frame < 20; ++frame) raster = art.GetExact("dot", w, h, false);
+        ASSERT_EQ(Width(raster), w);
+        // What SDL's own conversions make of the rasteriser's picture.
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(loaded->w, w);
+        SDL_Surface* want = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        void* pixels = nullptr;
+        int pitch = 0;
+        ASSERT_EQ(SDL_LockTexture(raster, nullptr, &pixels, &pitch), 0);
+        int differing = 0;
+        for (int row = 0; row < h; ++row)
+            differing += std::memcmp(static_cast<std::uint8_t*>(pixels) + row * pitch,
+                                     static_cast<std::uint8_t*>(want->pixels) + row * want->pitch, static_cast<std::size_t>(w) * 4) != 0;
+        SDL_UnlockTexture(raster);
+        EXPECT_EQ(differing, 0) << w << "x" << h;
+        SDL_FreeSurface(want);
+        SDL_FreeSurface(loaded);
+    }
 }

@@ -11,6 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// After gtest: Xlib's macros (None, Bool) would clash with its names.
+#if defined(TIDEWELL_HAVE_XLIB)
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace {
 
 Uint64 MillisecondsOf(SdlEventWait& wait, SDL_Event& event, int limit, bool& got) {
@@ -75,15 +81,29 @@ struct OwnXServer {
     }
 };
 
+// SDL's X11 driver on the test's own server, for one test; puts the driver back after.
+struct X11Session {
+    std::string before;
+    SDL_Window* window = nullptr;
+    explicit X11Session(const OwnXServer& server) {
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        before = driver ? driver : "";
+        setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) window = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    }
+    ~X11Session() {
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    }
+};
+
 TEST(SdlEventWaitTest, OnX11ItPollsTheConnectionAndWakesForTheServersEvents) {
     OwnXServer server;
     if (server.display.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const std::string before = driver ? driver : "";
-    setenv("DISPLAY", server.display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Window* window = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_SHOWN);
+    X11Session session(server);
+    SDL_Window* window = session.window;
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SdlEventWait wait(window);
     EXPECT_TRUE(wait.PollsConnection());
@@ -106,9 +126,54 @@ TEST(SdlEventWaitTest, OnX11ItPollsTheConnectionAndWakesForTheServersEvents) {
         EXPECT_TRUE(moved);
         EXPECT_LT(SDL_GetTicks64() - start, 2000u) << "woken by the motion, not by the time running out";
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    setenv("SDL_VIDEODRIVER", before.c_str(), 1);
 }
+
+#if defined(TIDEWELL_HAVE_XLIB)
+TEST(SdlEventWaitTest, OnX11ItSleepsWithoutPumpingAndStillSeesEventsASyncReadAhead) {
+    OwnXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    X11Session session(server);
+    SDL_Window* window = session.window;
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    Display* display = info.info.x11.display;
+    SdlEventWait wait(window);
+    ASSERT_TRUE(wait.PollsConnection());
+    SDL_Event event;
+    while (wait.Next(event, 200)) {
+    }
+    // A wait that ran out its time saw a quiet connection: the next one sleeps at once.
+    // SDL's upkeep still gets a pump now and then.
+    const auto pumpsAfterAWhile = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(SdlEventWait::kPumpAtLeastEveryMs + 10));
+        const std::uint64_t before = wait.Pumps();
+        wait.Next(event, 1);
+        return wait.Pumps() - before;
+    };
+    EXPECT_EQ(pumpsAfterAWhile(), 1u);
+    const std::uint64_t pumps = wait.Pumps();
+    bool got = true;
+    EXPECT_GE(MillisecondsOf(wait, event, 30, got), 30u);
+    EXPECT_FALSE(got);
+    EXPECT_EQ(wait.Pumps(), pumps);
+    EXPECT_EQ(pumpsAfterAWhile(), 1u);
+
+    // The motion reaches the connection, then a sync (as after a present) reads it into
+    // Xlib's queue, where poll cannot see it: the wait must still return it at once.
+    const std::string move = "DISPLAY=" + server.display + " xdotool mousemove 30 30";
+    ASSERT_EQ(std::system(move.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    XSync(display, False);
+    ASSERT_GT(QLength(display), 0);
+    bool moved = false;
+    const Uint64 start = SDL_GetTicks64();
+    while (!moved && wait.Next(event, 3000)) moved = event.type == SDL_MOUSEMOTION;
+    EXPECT_TRUE(moved);
+    EXPECT_LT(SDL_GetTicks64() - start, 1000u) << "found in Xlib's queue, not after the wait ran out";
+}
+#endif
 
 }  // namespace

@@ -124,6 +124,14 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         {"a piece goes", [](SdlFrame& f) { f.commands.erase(f.commands.begin() + 12); }},
         {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
         {"the burst goes", [](SdlFrame& f) { f.commands.pop_back(); }},
+        // Its long side across the screen: only the band it covers is drawn again.
+        {"a row's beam fires", [](SdlFrame& f) {
+             SdlDrawCommand beam = Picture(902, "effect_line", 113.4f, 18.7f, 0, 0.8f);
+             beam.w = 12.6f, beam.h = 205.3f, beam.angle = -90;
+             f.commands.push_back(beam);
+         }},
+        {"the beam narrows", [](SdlFrame& f) { Find(f, 902).w = 5.2f, Find(f, 902).x += 3.7f; }},
+        {"the beam goes", [](SdlFrame& f) { f.commands.pop_back(); }},
         {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_blue_1", 10, 40, 44)); }},
         {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
         {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
@@ -239,6 +247,10 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
         {-50.75f, -150.5f, 7.3f, 500, 270, faint, false},
         {110, -80.4f, 33.3f, 420, 90, faded, true},
         {30.9f, 60.1f, 25, 99, 270, Color::Rgb(255, 255, 255), true},
+        // A row's beam, as the game turns it.
+        {100.6f, -540.3f, 119.4f, 1316.2f, -90, faded, false},
+        {95.2f, -520.8f, 11.7f, 1316.2f, -90, faded, true},
+        {40.5f, 20.25f, 30, 150, 450, beam, false},
     };
     for (const Case& k : cases) {
         Screen mine(true), sdls(false);
@@ -261,6 +273,53 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
             EXPECT_EQ(differing, 0u) << "pixels differ at " << k.x << "," << k.y << " " << k.w << "x" << k.h
                                                     << " turned " << k.angle << (i ? ", exact" : ", scaled");
         }
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
+}
+
+TEST_F(SdlPainterTest, AScaledFadingPictureLandsOnSdlsOwnScaledCopyPixelForPixel) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    struct Case {
+        const char* sprite;
+        float x, y, size, fill;
+        Color color;
+        bool clipped;
+    };
+    Color half = Color::Rgb(255, 255, 255);
+    half.a = 0.5f;
+    Color flash = Color::Rgb(255, 240, 180);
+    flash.a = 0.83f;
+    const std::vector<Case> cases = {
+        {"particle_glow", 60.4f, 70.7f, 97.3f, 1, half, false},
+        {"effect_burst", 20.5f, 30.5f, 150.2f, 1, flash, false},
+        // Off the window's edges: SDL stretches it whole, then cuts it.
+        {"particle_glow", -40.2f, 150.6f, 133.7f, 1, flash, false},
+        {"effect_burst", 180.1f, -60.9f, 101.4f, 1, half, false},
+        // Inside the window but clipped: SDL cuts the source with the place first.
+        {"particle_glow", 35.3f, 80.2f, 120.9f, 1, half, true},
+        {"effect_burst", 100.6f, 90.4f, 77.7f, 1, flash, true},
+        // A bar's fill: the left part of the picture.
+        {"particle_glow", 30.2f, 40.6f, 111.1f, 0.62f, flash, false},
+    };
+    for (const Case& k : cases) {
+        Screen mine(true), sdls(false);
+        SdlFrame f;
+        f.width = kW;
+        f.height = kH;
+        f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+        SdlDrawCommand glow = Picture(2, k.sprite, k.x, k.y, k.size);
+        glow.color = k.color;
+        glow.fill = k.fill;
+        if (k.clipped) glow.clipped = true, glow.clipX = 50, glow.clipY = 100, glow.clipW = 130, glow.clipH = 41;
+        f.commands.push_back(glow);
+        // The first frames draw it from its scaled raster, as a fading effect's passing sizes are.
+        mine.painter->Render(f, f, nullptr);
+        sdls.painter->Render(f, f, nullptr);
+        const std::vector<Uint32> got = mine.Pixels(), want = sdls.Pixels();
+        std::size_t differing = 0;
+        for (std::size_t p = 0; p < got.size(); ++p) differing += got[p] != want[p];
+        EXPECT_EQ(differing, 0u) << k.sprite << " at " << k.x << "," << k.y << " size " << k.size;
+        EXPECT_NE(got, Screen(true).Pixels()) << "something was drawn";
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
 }
