@@ -87,6 +87,7 @@ struct SdlFrame {
 
 private:
     void AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) const;
-    // Merges overlapping areas; nothing when a whole draw is cheaper.
+    // Makes overlapping areas disjoint: their bounding box, or the exact pixels they cover
+    // where that is clearly fewer; nothing when a whole draw is cheaper.
     std::optional<std::vector<PixelRect>> Settle(std::vector<PixelRect> areas) const;
 };
