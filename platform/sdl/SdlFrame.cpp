@@ -244,7 +244,7 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before
         AddArea(before.commands[i], areas);
         AddArea(commands[i], areas);
     }
-    return Settle(std::move(areas));
+    return Settle(std::move(areas), true);
 }
 
 std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& before) const {
@@ -282,7 +282,7 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& bef
     }
     for (std::size_t i = 0; i < before.commands.size(); ++i)
         if (!matched[i]) add(before.commands[i]);
-    return Settle(std::move(areas));
+    return Settle(std::move(areas), false);
 }
 
 namespace {
@@ -346,7 +346,7 @@ std::vector<PixelRect> ExactUnion(std::vector<PixelRect> areas) {
 
 }  // namespace
 
-std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> areas) const {
+std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> areas, bool split) const {
     // Past this share of the screen, one full draw costs less than the pieces of it.
     constexpr double kMostOfTheScreen = 0.6;
     constexpr std::size_t kMaxAreas = 16;
@@ -355,7 +355,7 @@ std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> ar
     constexpr double kWorthSplitting = 0.75;
     const std::vector<PixelRect> boxes = MergedBoxes(areas);
     if (boxes.size() > kMaxAreas || Pixels(boxes) > kMostOfTheScreen * width * height) return std::nullopt;
-    if (boxes.size() == areas.size()) return boxes;
+    if (!split || boxes.size() == areas.size()) return boxes;
     std::vector<PixelRect> settled;
     settled.reserve(boxes.size());
     for (std::size_t b = 0; b < boxes.size(); ++b) {

@@ -301,9 +301,9 @@ TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
     EXPECT_FALSE(fewer.ChangedAt(before, {0})) << "a command fewer";
 }
 
-// Overlapping areas are drawn once each pixel: as the exact pixels they cover where
-// that spares a good share of their bounding box, else as the box.
-TEST(SdlFrameChanges, OverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWhereItPays) {
+// A pose's overlapping areas are drawn once each pixel: as the exact pixels they cover
+// where that spares a good share of their bounding box, else as the box.
+TEST(SdlFrameChanges, APosesOverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWhereItPays) {
     struct Case {
         const char* what;
         std::vector<PixelRect> pictures;
@@ -319,8 +319,9 @@ TEST(SdlFrameChanges, OverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWhereItPay
     for (const Case& k : cases) {
         const SdlFrame before = Pictures(k.pictures);
         SdlFrame after = before;
-        for (std::size_t i = 0; i < k.pictures.size(); ++i) after.commands[i].color.a = 0.5f;
-        const auto areas = after.ChangedSince(before);
+        std::vector<std::size_t> posed;
+        for (std::size_t i = 0; i < k.pictures.size(); ++i) after.commands[i].color.a = 0.5f, posed.push_back(i);
+        const auto areas = after.ChangedAt(before, posed);
         ASSERT_TRUE(areas) << k.what;
         // Every pixel of every changed picture's place exactly once, and nothing else
         // unless the areas stayed one box.
@@ -347,6 +348,7 @@ TEST(SdlFrameChanges, OverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWhereItPay
         if (k.split) {
             EXPECT_GT(areas->size(), 1u) << k.what;
             EXPECT_EQ(extra, 0) << k.what;
+            EXPECT_EQ(after.ChangedSince(before), std::vector<PixelRect>{box}) << k.what << ": not a pose, one box";
         } else {
             EXPECT_EQ(*areas, std::vector<PixelRect>{box}) << k.what;
         }

@@ -111,7 +111,7 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
     struct Step {
         const char* what;
         std::function<void(SdlFrame&)> change;
-        // Its areas overlap and are drawn as the pixels they cover, in several pieces.
+        // A pose whose areas overlap: drawn as the pixels they cover, in several pieces.
         bool split = false;
     };
     // A piece swollen about its centre to `size`, over its neighbours' places.
@@ -157,8 +157,9 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
              down.w = 10, down.h = 170;
              f.commands.push_back(across);
              f.commands.push_back(down);
-         }, true},
-        {"the bars go", [](SdlFrame& f) { f.commands.resize(f.commands.size() - 2); }, true},
+         }},
+        {"the bars fade", [](SdlFrame& f) { Find(f, 903).color.a = Find(f, 904).color.a = 0.5f; }, true},
+        {"the bars go", [](SdlFrame& f) { f.commands.resize(f.commands.size() - 2); }},
         {"a piece shrinks within its place", [&](SdlFrame& f) { swell(f, 105, 40); }},
     };
     // Every picture at its exact size first, as a board at rest has them.
@@ -181,7 +182,9 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         SdlFrame next = shown;
         step.change(next);
         next = partial.LaidOut(next);
-        std::optional<std::vector<PixelRect>> areas = next.ChangedSince(shown);
+        std::vector<std::size_t> all(next.commands.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        std::optional<std::vector<PixelRect>> areas = step.split ? next.ChangedAt(shown, all) : next.ChangedSince(shown);
         ASSERT_TRUE(areas) << step.what << ": a small change is drawn in part";
         if (step.split) {
             const PixelRect box = std::accumulate(areas->begin(), areas->end(), PixelRect{},
