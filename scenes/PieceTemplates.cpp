@@ -144,6 +144,7 @@ AnimationClipPtr FadingClip(const char* name, float length, AnimationTrack chang
     clip.length = length;
     clip.tracks.push_back(std::move(change));
     clip.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, length, 0), ""));
+    clip.eyeOnly = true;
     return ShareClip(std::move(clip));
 }
 
@@ -369,5 +370,7 @@ AnimationClipPtr PieceTemplates::ClearClip(const char* name) {
     clip.tracks.push_back(Track(AnimatedProperty::ScaleUniform,
                                 AnimationCurve({{0, 1, 0, 0}, {kClearLength / 3, 1.2f, 0, 0}, {kClearLength, 0, 0, 0}}), "piece"));
     clip.tracks.push_back(Track(AnimatedProperty::Alpha, AnimationCurve::Linear(0, 1, kClearLength, 0), "piece"));
+    // A clearing piece takes no more part in play: it is destroyed when the clip ends.
+    clip.eyeOnly = true;
     return ShareClip(std::move(clip));
 }

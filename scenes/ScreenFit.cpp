@@ -34,11 +34,17 @@ double ScreenFit::UpdateDue() const {
 void ScreenFit::FitIfChanged() {
     Canvas* c = canvas.Get();
     if (!c) return;
-    const bool landscape = Landscape(Camera::ScreenWidth(), Camera::ScreenHeight());
+    const int width = Camera::ScreenWidth();
+    const int height = Camera::ScreenHeight();
+    const bool landscape = Landscape(width, height);
     c->screenMatch = Canvas::ScreenMatch::Expand;
     c->referenceResolution = landscape ? kLandscape : kPortrait;
-    const Vector2 size = c->Size();
     const int now = state ? state() : 0;
+    // Every frame asks: in the Expand mode the canvas size follows from the screen's alone.
+    if (width == fittedScreenWidth && height == fittedScreenHeight && now == fittedState) return;
+    fittedScreenWidth = width;
+    fittedScreenHeight = height;
+    const Vector2 size = c->Size();
     if (size.x == fittedSize.x && size.y == fittedSize.y && now == fittedState) return;
     fittedSize = size;
     fittedState = now;
@@ -47,6 +53,7 @@ void ScreenFit::FitIfChanged() {
 
 void ScreenFit::Refit() {
     fittedSize = {-1, -1};
+    fittedScreenWidth = -1;
     FitIfChanged();
 }
 

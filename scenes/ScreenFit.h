@@ -44,5 +44,7 @@ private:
     void FitIfChanged();
 
     Vector2 fittedSize{-1, -1};
+    int fittedScreenWidth = -1;
+    int fittedScreenHeight = -1;
     int fittedState = 0;
 };

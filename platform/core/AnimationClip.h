@@ -31,6 +31,9 @@ struct AnimationClip {
     // every frame). Every frame is still posed, so game time and state are exact; a
     // backend that sleeps wakes at this rate instead of every frame.
     float poseInterval = 0;
+    // Nothing in play reads what it poses (a piece shrinking as it clears): an unwatched
+    // engine keeps only its clock.
+    bool eyeOnly = false;
 };
 
 // A clip never changes once built, so every object playing it can hold the same one:

@@ -57,6 +57,11 @@ void SetAlpha(GameObject& target, float alpha) {
     for (std::size_t i = 0; i < count; ++i) colours[i]->a = alpha;
 }
 
+bool UnwatchedEngine() {
+    const Engine* engine = Engine::TryGet();
+    return engine && !engine->Watched();
+}
+
 // A clip whose every curve is flat poses once; sampling it again changes nothing.
 bool HoldsStill(const AnimationClip& clip) {
     for (const AnimationTrack& track : clip.tracks) {
@@ -178,6 +183,11 @@ void Animator::SampleClip(const AnimationClip* clip) {
         return;
     }
     if (!clip) return;
+    // Unwatched, a clip for the eye keeps only its clock (StateTime runs on from here).
+    if (clip->eyeOnly && !clip->loop && UnwatchedEngine()) {
+        HoldPose();
+        return;
+    }
     // The clip the targets were found for is held, so an equal pointer is that clip.
     if (targetsClip.get() != clip || targets.size() != clip->tracks.size()) {
         targets.assign(clip->tracks.size(), Ref<GameObject>());
@@ -189,8 +199,7 @@ void Animator::SampleClip(const AnimationClip* clip) {
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     // Only drawing reads an alpha: an unwatched engine's fades are left out.
-    const Engine* engine = Engine::TryGet();
-    const bool fades = !engine || engine->Watched();
+    const bool fades = !UnwatchedEngine();
     for (std::size_t i = 0; i < clip->tracks.size(); ++i) {
         const AnimationTrack& track = clip->tracks[i];
         if (!fades && track.property == AnimatedProperty::Alpha) continue;

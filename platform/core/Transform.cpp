@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
@@ -20,6 +19,12 @@ Vector3 Rotate(Vector3 v, float degrees) {
 }
 Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+// The web build's library has no std::bit_cast; a copy compiles to the same move.
+std::uint32_t Bits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
 }  // namespace
 
 // Most transforms (a board, its pieces) neither turn nor scale: scaling by 1 and turning
@@ -27,13 +32,13 @@ float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
 // Asked at every level of every placement: the bits answer exactly what the float
 // comparisons would (either zero, exactly one; a NaN is neither) without their NaN tests.
 bool Transform::MovesOnly() const {
-    constexpr std::uint32_t kOne = std::bit_cast<std::uint32_t>(1.0f);
+    constexpr std::uint32_t kOne = 0x3f800000;  // 1.0f
     constexpr std::uint64_t kOnes = std::uint64_t{kOne} << 32 | kOne;
     static_assert(sizeof(Vector3) == 3 * sizeof(float), "x, y and z lie side by side");
     std::uint64_t xy;
     std::memcpy(&xy, &localScale, sizeof xy);
-    const std::uint32_t turn = std::bit_cast<std::uint32_t>(localRotation) << 1;  // the sign aside
-    return (turn | (xy ^ kOnes) | (std::bit_cast<std::uint32_t>(localScale.z) ^ kOne)) == 0;
+    const std::uint32_t turn = Bits(localRotation) << 1;  // the sign aside
+    return (turn | (xy ^ kOnes) | (Bits(localScale.z) ^ kOne)) == 0;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -142,6 +142,33 @@ TEST(AnimatorTest, AlphaAndAnchoredTracksReachUi) {
     EXPECT_NEAR(drawnPanel->color.a, group->alpha, 1e-5f);
 }
 
+// Unwatched, a clip marked for the eye poses nothing but its clock runs as it would;
+// an ordinary clip still poses, since play may read what it moves.
+TEST(AnimatorTest, UnwatchedEyeOnlyClipKeepsItsClockOnly) {
+    for (const bool watched : {true, false})
+        for (const bool eyeOnly : {true, false}) {
+            SCOPED_TRACE(std::string(watched ? "watched" : "unwatched") + (eyeOnly ? ", eye only" : ", plain"));
+            HeadlessBackend backend;
+            backend.GetEngine().SetUnwatched(!watched);
+            GameObject* o = backend.GetEngine().CreateObject("Piece");
+            auto* animator = o->AddComponent<Animator>();
+            AnimationClip shrink = FadeClip("Shrink", 0.5f, AnimatedProperty::ScaleUniform);
+            shrink.eyeOnly = eyeOnly;
+            animator->clips = {ShareClip(FadeClip("Idle", 0, AnimatedProperty::PositionX)), ShareClip(shrink)};
+            backend.StepFrames(1);
+            o->GetTransform().localScale = {7, 7, 7};
+            animator->Play("Shrink");
+            backend.StepFrames(15);
+            const bool posed = watched || !eyeOnly;
+            EXPECT_NEAR(o->GetTransform().localScale.x, posed ? 0.5f : 7.0f, 0.02f);
+            EXPECT_NEAR(animator->StateTime(), 0.25f, 1e-4f);
+            EXPECT_FALSE(animator->Finished());
+            backend.StepFrames(16);
+            EXPECT_TRUE(animator->Finished());
+            EXPECT_NEAR(o->GetTransform().localScale.x, posed ? 1.0f : 7.0f, 1e-5f);
+        }
+}
+
 TEST(CameraTest, ConversionsRoundTripAtTwoAspects) {
     struct Screen {
         int w;
