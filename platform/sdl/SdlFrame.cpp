@@ -244,7 +244,7 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before
         AddArea(before.commands[i], areas);
         AddArea(commands[i], areas);
     }
-    return Settle(std::move(areas));
+    return Settle(std::move(areas), true);
 }
 
 std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& before) const {
@@ -282,14 +282,21 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& bef
     }
     for (std::size_t i = 0; i < before.commands.size(); ++i)
         if (!matched[i]) add(before.commands[i]);
-    return Settle(std::move(areas));
+    return Settle(std::move(areas), false);
 }
 
-std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> areas) const {
-    // Past this share of the screen, one full draw costs less than the pieces of it.
-    constexpr double kMostOfTheScreen = 0.6;
-    constexpr std::size_t kMaxAreas = 16;
-    // Overlapping areas become one, so that no pixel is drawn twice.
+namespace {
+
+double Pixels(const PixelRect& r) { return static_cast<double>(r.w) * r.h; }
+
+double Pixels(const std::vector<PixelRect>& rs) {
+    double sum = 0;
+    for (const PixelRect& r : rs) sum += Pixels(r);
+    return sum;
+}
+
+// Overlapping areas become their bounding box until none overlaps another.
+std::vector<PixelRect> MergedBoxes(std::vector<PixelRect> areas) {
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t i = 0; i < areas.size() && !merged; ++i)
@@ -300,8 +307,71 @@ std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> ar
                     merged = true;
                 }
     }
-    double covered = 0;
-    for (const PixelRect& r : areas) covered += static_cast<double>(r.w) * r.h;
-    if (areas.size() > kMaxAreas || covered > kMostOfTheScreen * width * height) return std::nullopt;
     return areas;
+}
+
+// The same pixels as `areas`, in rectangles none of which overlaps another. Pairs whose
+// bounding box is hardly more than they cover (a piece's old and new place, two pieces
+// in one column) become that box first: each rectangle costs a pass of its own.
+std::vector<PixelRect> ExactUnion(std::vector<PixelRect> areas) {
+    constexpr double kSlack = 1.05;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !merged; ++j) {
+                if (!areas[i].Overlaps(areas[j])) continue;
+                const PixelRect box = areas[i].Union(areas[j]);
+                const double covers = Pixels(areas[i]) + Pixels(areas[j]) - Pixels(areas[i].Intersection(areas[j]));
+                if (Pixels(box) > kSlack * covers) continue;
+                areas[i] = box;
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
+    // The biggest stay whole; the rest lose what the ones before them cover.
+    std::stable_sort(areas.begin(), areas.end(), [](const PixelRect& a, const PixelRect& b) { return Pixels(a) > Pixels(b); });
+    std::vector<PixelRect> pieces;
+    for (const PixelRect& area : areas) {
+        std::vector<PixelRect> left{area};
+        for (const PixelRect& taken : pieces) {
+            std::vector<PixelRect> next;
+            for (const PixelRect& part : left)
+                for (const PixelRect& rest : part.Minus(taken)) next.push_back(rest);
+            left.swap(next);
+        }
+        pieces.insert(pieces.end(), left.begin(), left.end());
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> areas, bool split) const {
+    // Past this share of the screen, one full draw costs less than the pieces of it.
+    constexpr double kMostOfTheScreen = 0.6;
+    constexpr std::size_t kMaxAreas = 16;
+    // A group of overlapping areas is drawn as the exact pixels it covers only when that
+    // spares this share of its bounding box: each rectangle costs a pass of its own.
+    constexpr double kWorthSplitting = 0.75;
+    const std::vector<PixelRect> boxes = MergedBoxes(areas);
+    if (boxes.size() > kMaxAreas || Pixels(boxes) > kMostOfTheScreen * width * height) return std::nullopt;
+    if (!split || boxes.size() == areas.size()) return boxes;
+    std::vector<PixelRect> settled;
+    settled.reserve(boxes.size());
+    for (std::size_t b = 0; b < boxes.size(); ++b) {
+        const PixelRect& box = boxes[b];
+        // Each area lies wholly within the one box it went into.
+        std::vector<PixelRect> group;
+        for (const PixelRect& a : areas)
+            if (box.Intersection(a) == a) group.push_back(a);
+        std::vector<PixelRect> exact = group.size() > 1 ? ExactUnion(std::move(group)) : std::vector<PixelRect>{};
+        const std::size_t stillToCome = boxes.size() - b - 1;
+        if (exact.size() > 1 && Pixels(exact) <= kWorthSplitting * Pixels(box) &&
+            settled.size() + exact.size() + stillToCome <= kMaxAreas) {
+            settled.insert(settled.end(), exact.begin(), exact.end());
+        } else {
+            settled.push_back(box);
+        }
+    }
+    return settled;
 }

@@ -80,13 +80,17 @@ struct SdlFrame {
     // to draw the whole frame (a new size, a command without identity, most of the screen).
     std::optional<std::vector<PixelRect>> ChangedSince(const SdlFrame& before) const;
     // The same areas when this frame is `before` with only the commands at `changed`
-    // made again (same identities, same order): no search through the rest.
+    // made again (same identities, same order): no search through the rest. A pose's
+    // overlapping areas may be split into the pixels they cover (a pulse's come back
+    // from kept pictures, so fewer pixels pay; a cascade draws its areas layer by layer,
+    // where each one more costs a walk through the frame).
     std::optional<std::vector<PixelRect>> ChangedAt(const SdlFrame& before, const std::vector<std::size_t>& changed) const;
     // Every command has an identity of its own, which ChangedSince needs to match them.
     bool MatchableByIdentity() const;
 
 private:
     void AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) const;
-    // Merges overlapping areas; nothing when a whole draw is cheaper.
-    std::optional<std::vector<PixelRect>> Settle(std::vector<PixelRect> areas) const;
+    // Makes overlapping areas disjoint: their bounding box, or, when `split`, the exact
+    // pixels they cover where that is clearly fewer; nothing when a whole draw is cheaper.
+    std::optional<std::vector<PixelRect>> Settle(std::vector<PixelRect> areas, bool split) const;
 };

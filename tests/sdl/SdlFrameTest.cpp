@@ -301,6 +301,60 @@ TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
     EXPECT_FALSE(fewer.ChangedAt(before, {0})) << "a command fewer";
 }
 
+// A pose's overlapping areas are drawn once each pixel: as the exact pixels they cover
+// where that spares a good share of their bounding box, else as the box.
+TEST(SdlFrameChanges, APosesOverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWhereItPays) {
+    struct Case {
+        const char* what;
+        std::vector<PixelRect> pictures;
+        bool split;
+    };
+    const std::vector<Case> cases = {
+        // Three swollen pieces, two in a column and one beside the lower: the hint's pulse.
+        {"an L of three", {{220, 510, 100, 100}, {220, 604, 100, 100}, {126, 698, 100, 100}}, true},
+        {"two crossing bars", {{100, 300, 300, 20}, {240, 160, 20, 300}}, true},
+        {"one inside another", {{100, 100, 200, 200}, {150, 150, 40, 40}}, false},
+        {"side by side, a little over", {{100, 100, 100, 100}, {196, 102, 100, 100}}, false},
+    };
+    for (const Case& k : cases) {
+        const SdlFrame before = Pictures(k.pictures);
+        SdlFrame after = before;
+        std::vector<std::size_t> posed;
+        for (std::size_t i = 0; i < k.pictures.size(); ++i) after.commands[i].color.a = 0.5f, posed.push_back(i);
+        const auto areas = after.ChangedAt(before, posed);
+        ASSERT_TRUE(areas) << k.what;
+        // Every pixel of every changed picture's place exactly once, and nothing else
+        // unless the areas stayed one box.
+        std::vector<int> times(static_cast<std::size_t>(kW * kH), 0);
+        for (const PixelRect& a : *areas)
+            for (int y = a.y; y < a.y + a.h; ++y)
+                for (int x = a.x; x < a.x + a.w; ++x) ++times[static_cast<std::size_t>(y * kW + x)];
+        std::vector<bool> wanted(times.size(), false);
+        PixelRect box;
+        for (std::size_t i = 0; i < k.pictures.size(); ++i) {
+            const PixelRect place = SdlFrame::Bounds(after.commands[i]);
+            box = box.Union(place);
+            for (int y = place.y; y < place.y + place.h; ++y)
+                for (int x = place.x; x < place.x + place.w; ++x) wanted[static_cast<std::size_t>(y * kW + x)] = true;
+        }
+        long twice = 0, missed = 0, extra = 0;
+        for (std::size_t p = 0; p < times.size(); ++p) {
+            twice += times[p] > 1;
+            missed += wanted[p] && times[p] == 0;
+            extra += !wanted[p] && times[p] > 0;
+        }
+        EXPECT_EQ(twice, 0) << k.what;
+        EXPECT_EQ(missed, 0) << k.what;
+        if (k.split) {
+            EXPECT_GT(areas->size(), 1u) << k.what;
+            EXPECT_EQ(extra, 0) << k.what;
+            EXPECT_EQ(after.ChangedSince(before), std::vector<PixelRect>{box}) << k.what << ": not a pose, one box";
+        } else {
+            EXPECT_EQ(*areas, std::vector<PixelRect>{box}) << k.what;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(SdlFrameChanges, WhatLiesOutsideARectangleIsAtMostFourRectangles) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,14 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
     struct Step {
         const char* what;
         std::function<void(SdlFrame&)> change;
+        // A pose whose areas overlap: drawn as the pixels they cover, in several pieces.
+        bool split = false;
+    };
+    // A piece swollen about its centre to `size`, over its neighbours' places.
+    const auto swell = [](SdlFrame& f, std::uint64_t id, float size) {
+        SdlDrawCommand& c = Find(f, id);
+        c.x -= (size - c.w) * 0.5f, c.y -= (size - c.h) * 0.5f;
+        c.w = c.h = size;
     };
     const std::vector<Step> steps = {
         {"a piece falls a little", [](SdlFrame& f) { Find(f, 104).y += 7; }},
@@ -135,6 +144,23 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_blue_1", 10, 40, 44)); }},
         {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
         {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
+        {"three pieces in an L swell over their neighbours", [&](SdlFrame& f) {
+             for (std::uint64_t id : {100, 103, 104}) swell(f, id, 58);
+         }, true},
+        {"and shrink back a little", [&](SdlFrame& f) {
+             for (std::uint64_t id : {100, 103, 104}) swell(f, id, 54);
+         }, true},
+        {"two bars cross over the board", [](SdlFrame& f) {
+             SdlDrawCommand across = Picture(903, "effect_line", 30, 120, 0, 0.8f);
+             across.w = 180, across.h = 10;
+             SdlDrawCommand down = Picture(904, "effect_line", 115, 40, 0, 0.8f);
+             down.w = 10, down.h = 170;
+             f.commands.push_back(across);
+             f.commands.push_back(down);
+         }},
+        {"the bars fade", [](SdlFrame& f) { Find(f, 903).color.a = Find(f, 904).color.a = 0.5f; }, true},
+        {"the bars go", [](SdlFrame& f) { f.commands.resize(f.commands.size() - 2); }},
+        {"a piece shrinks within its place", [&](SdlFrame& f) { swell(f, 105, 40); }},
     };
     // Every picture at its exact size first, as a board at rest has them.
     SdlFrame shown = partial.LaidOut(Board());
@@ -156,8 +182,18 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         SdlFrame next = shown;
         step.change(next);
         next = partial.LaidOut(next);
-        std::optional<std::vector<PixelRect>> areas = next.ChangedSince(shown);
+        std::vector<std::size_t> all(next.commands.size());
+        std::iota(all.begin(), all.end(), std::size_t{0});
+        std::optional<std::vector<PixelRect>> areas = step.split ? next.ChangedAt(shown, all) : next.ChangedSince(shown);
         ASSERT_TRUE(areas) << step.what << ": a small change is drawn in part";
+        if (step.split) {
+            const PixelRect box = std::accumulate(areas->begin(), areas->end(), PixelRect{},
+                                                  [](PixelRect b, const PixelRect& a) { return b.Union(a); });
+            double covered = 0;
+            for (const PixelRect& a : *areas) covered += static_cast<double>(a.w) * a.h;
+            EXPECT_GT(areas->size(), 1u) << step.what;
+            EXPECT_LT(covered, 0.8 * box.w * box.h) << step.what;
+        }
         partial.painter->Render(next, shown, &*areas);
         // A frame at rest after it, in which pictures first drawn from scaled rasters get
         // their exact ones, as the whole painter's do after a few frames.
