@@ -310,17 +310,21 @@ bool SdlPainter::BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x,
     return true;
 }
 
+bool SdlPainter::StretchesOurselves(SDL_Surface* screen, SDL_Texture* texture, int& tw, int& th) {
+    Uint32 format = 0;
+    int access = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    return screen && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+           SDL_QueryTexture(texture, &format, &access, &tw, &th) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+           access == SDL_TEXTUREACCESS_STREAMING && SDL_GetTextureScaleMode(texture, &scaleMode) == 0 &&
+           scaleMode == SDL_ScaleModeLinear;
+}
+
 bool SdlPainter::BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, std::uint8_t r,
                              std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     SDL_Surface* screen = tintedCopies && turnedCopies ? target() : nullptr;
-    Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
-    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
-        SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &scaleMode) != 0 ||
-        scaleMode != SDL_ScaleModeLinear)
-        return false;
+    int tw = 0, th = 0;
+    if (!StretchesOurselves(screen, texture, tw, th)) return false;
     // SDL cuts the place to whole pixels first.
     const SDL_Rect place{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     if (place.w <= 0 || place.h <= 0 || src.w <= 0 || src.h <= 0 || place.w > 0xFFFF || place.h > 0xFFFF) return false;
@@ -359,14 +363,8 @@ void SdlPainter::SurfaceFree::operator()(SDL_Surface* s) const { SDL_FreeSurface
 bool SdlPainter::BlendTurned(SDL_Texture* texture, const SDL_FRect& dst, double angle, std::uint8_t r, std::uint8_t g,
                              std::uint8_t b, std::uint8_t a) {
     SDL_Surface* screen = turnedCopies ? target() : nullptr;
-    Uint32 format = 0;
-    int access = 0, tw = 0, th = 0;
-    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
-    if (!screen || screen->format->format != SDL_PIXELFORMAT_RGB888 ||
-        SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-        access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureScaleMode(texture, &scaleMode) != 0 ||
-        scaleMode != SDL_ScaleModeLinear)
-        return false;
+    int tw = 0, th = 0;
+    if (!StretchesOurselves(screen, texture, tw, th)) return false;
     // SDL stretches the picture to its place's whole pixels, then turns it about the
     // place's own (fractional) centre and puts it at the floor of its turned pixel centres.
     const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);

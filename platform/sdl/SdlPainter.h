@@ -62,6 +62,9 @@ private:
     // Blends the texture's `src` at (x, y), with a tint or none, itself; false when SDL must copy it.
     bool BlendTinted(SDL_Texture* texture, const SDL_Rect& src, float x, float y, std::uint8_t r, std::uint8_t g,
                      std::uint8_t b, std::uint8_t a);
+    // Whether our own stretch can draw this texture onto `screen` (null: not now): a
+    // streaming, linearly scaled picture over a window of SDL's 32-bit order. Fills its size.
+    static bool StretchesOurselves(SDL_Surface* screen, SDL_Texture* texture, int& tw, int& th);
     // Blends the texture's `src` stretched to `dst` with a tint, as SDL's scaled copy does
     // but stretching only what shows; false when SDL must copy it.
     bool BlendScaled(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, std::uint8_t r, std::uint8_t g,
