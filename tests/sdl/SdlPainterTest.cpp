@@ -95,6 +95,13 @@ SdlDrawCommand& Find(SdlFrame& f, std::uint64_t id) {
     throw std::runtime_error("no command " + std::to_string(id));
 }
 
+// How many pixels of two screens' pictures differ.
+std::size_t DifferingPixels(const std::vector<Uint32>& got, const std::vector<Uint32>& want) {
+    std::size_t differing = 0;
+    for (std::size_t p = 0; p < got.size(); ++p) differing += got[p] != want[p];
+    return differing;
+}
+
 }  // namespace
 
 class SdlPainterTest : public ::testing::Test {
@@ -303,10 +310,7 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
             mine.painter->Render(f, f, nullptr);
             sdls.painter->Render(f, f, nullptr);
             if (i != 0 && i != 11) continue;
-            const std::vector<Uint32> got = mine.Pixels(), want = sdls.Pixels();
-            std::size_t differing = 0;
-            for (std::size_t p = 0; p < got.size(); ++p) differing += got[p] != want[p];
-            EXPECT_EQ(differing, 0u) << "pixels differ at " << k.x << "," << k.y << " " << k.w << "x" << k.h
+            EXPECT_EQ(DifferingPixels(mine.Pixels(), sdls.Pixels()), 0u) << "pixels differ at " << k.x << "," << k.y << " " << k.w << "x" << k.h
                                                     << " turned " << k.angle << (i ? ", exact" : ", scaled");
         }
     }
@@ -351,10 +355,8 @@ TEST_F(SdlPainterTest, AScaledFadingPictureLandsOnSdlsOwnScaledCopyPixelForPixel
         // The first frames draw it from its scaled raster, as a fading effect's passing sizes are.
         mine.painter->Render(f, f, nullptr);
         sdls.painter->Render(f, f, nullptr);
-        const std::vector<Uint32> got = mine.Pixels(), want = sdls.Pixels();
-        std::size_t differing = 0;
-        for (std::size_t p = 0; p < got.size(); ++p) differing += got[p] != want[p];
-        EXPECT_EQ(differing, 0u) << k.sprite << " at " << k.x << "," << k.y << " size " << k.size;
+        const std::vector<Uint32> got = mine.Pixels();
+        EXPECT_EQ(DifferingPixels(got, sdls.Pixels()), 0u) << k.sprite << " at " << k.x << "," << k.y << " size " << k.size;
         EXPECT_NE(got, Screen(true).Pixels()) << "something was drawn";
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
