@@ -310,8 +310,9 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
             mine.painter->Render(f, f, nullptr);
             sdls.painter->Render(f, f, nullptr);
             if (i != 0 && i != 11) continue;
-            EXPECT_EQ(DifferingPixels(mine.Pixels(), sdls.Pixels()), 0u) << "pixels differ at " << k.x << "," << k.y << " " << k.w << "x" << k.h
-                                                    << " turned " << k.angle << (i ? ", exact" : ", scaled");
+            EXPECT_EQ(DifferingPixels(mine.Pixels(), sdls.Pixels()), 0u)
+                << "pixels differ at " << k.x << "," << k.y << " " << k.w << "x" << k.h << " turned " << k.angle
+                << (i ? ", exact" : ", scaled");
         }
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
@@ -356,7 +357,8 @@ TEST_F(SdlPainterTest, AScaledFadingPictureLandsOnSdlsOwnScaledCopyPixelForPixel
         mine.painter->Render(f, f, nullptr);
         sdls.painter->Render(f, f, nullptr);
         const std::vector<Uint32> got = mine.Pixels();
-        EXPECT_EQ(DifferingPixels(got, sdls.Pixels()), 0u) << k.sprite << " at " << k.x << "," << k.y << " size " << k.size;
+        EXPECT_EQ(DifferingPixels(got, sdls.Pixels()), 0u)
+            << k.sprite << " at " << k.x << "," << k.y << " size " << k.size;
         EXPECT_NE(got, Screen(true).Pixels()) << "something was drawn";
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, nullptr);
