@@ -139,6 +139,7 @@ SdlBackend::~SdlBackend() {
     art.reset();
     if (Settings::Current() == settings.get()) Settings::SetCurrent(previousSettings);
     settings.reset();
+    events.reset();  // its event watch goes before SDL does
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     IMG_Quit();

@@ -15,10 +15,20 @@ SdlEventWait::SdlEventWait(SDL_Window* window) {
     if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
         display = info.info.x11.display;
         connection = ConnectionNumber(info.info.x11.display);
+        SDL_AddEventWatch(&SdlEventWait::NoteQueued, this);
     }
 #else
     (void)window;
 #endif
+}
+
+SdlEventWait::~SdlEventWait() {
+    if (connection >= 0) SDL_DelEventWatch(&SdlEventWait::NoteQueued, this);
+}
+
+int SdlEventWait::NoteQueued(void* wait, SDL_Event*) {
+    static_cast<SdlEventWait*>(wait)->queued.store(true, std::memory_order_release);
+    return 0;
 }
 
 void SdlEventWait::Pump() {
@@ -49,8 +59,16 @@ bool SdlEventWait::Next(SDL_Event& event, int milliseconds) {
     if (connection >= 0) {
         const Uint64 start = SDL_GetTicks64();
         for (;;) {
-            if (MustPump(milliseconds)) Pump();
-            if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+            const bool pumped = MustPump(milliseconds);
+            if (pumped) Pump();
+            // Cleared before the look, so one pushed after it is looked for next time. SDL
+            // calls the watch just before it queues the event: one that another thread
+            // pushes while we look may be found only after the next pump.
+            const bool look = queued.exchange(false, std::memory_order_acq_rel) || pumped;
+            if (look && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                queued.store(true, std::memory_order_release);  // more may wait behind it
+                return true;
+            }
             int left = -1;
             if (milliseconds >= 0) {
                 const Uint64 passed = SDL_GetTicks64() - start;

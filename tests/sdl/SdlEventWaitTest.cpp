@@ -128,6 +128,50 @@ TEST(SdlEventWaitTest, OnX11ItPollsTheConnectionAndWakesForTheServersEvents) {
     }
 }
 
+SDL_Event UserEvent(int code) {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    e.user.code = code;
+    return e;
+}
+
+// SDL's queue is looked in only after something entered it: none may be left behind.
+TEST(SdlEventWaitTest, OnX11EveryQueuedEventComesAtOnceEvenFromAnotherThread) {
+    OwnXServer server;
+    if (server.display.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    X11Session session(server);
+    ASSERT_NE(session.window, nullptr) << SDL_GetError();
+    SdlEventWait wait(session.window);
+    ASSERT_TRUE(wait.PollsConnection());
+    SDL_Event event;
+    while (wait.Next(event, 200)) {
+    }
+    bool got = false;
+    for (int code : {1, 2}) {
+        SDL_Event pushed = UserEvent(code);
+        ASSERT_EQ(SDL_PushEvent(&pushed), 1);
+    }
+    for (int code : {1, 2}) {
+        EXPECT_LT(MillisecondsOf(wait, event, 2000, got), 500u) << "event " << code;
+        EXPECT_TRUE(got);
+        EXPECT_EQ(event.user.code, code);
+    }
+    EXPECT_FALSE(wait.Next(event, 30));
+
+    // Pushed while the wait sleeps: poll does not see it, the next wait finds it at once.
+    std::thread pusher([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SDL_Event pushed = UserEvent(3);
+        EXPECT_EQ(SDL_PushEvent(&pushed), 1);
+    });
+    while (wait.Next(event, 200)) {
+    }
+    pusher.join();
+    EXPECT_LT(MillisecondsOf(wait, event, 2000, got), 500u);
+    EXPECT_TRUE(got);
+    EXPECT_EQ(event.user.code, 3);
+}
+
 #if defined(TIDEWELL_HAVE_XLIB)
 TEST(SdlEventWaitTest, OnX11ItSleepsWithoutPumpingAndStillSeesEventsASyncReadAhead) {
     OwnXServer server;
