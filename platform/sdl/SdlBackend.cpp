@@ -553,7 +553,7 @@ int SdlBackend::Run() {
     const char* statsEnv = std::getenv("TIDEWELL_STATS");
     const bool stats = statsEnv && *statsEnv && *statsEnv != '0';
     double statsStart = next, stepSeconds = 0, drawSeconds = 0;
-    std::uint64_t statsSteps = 0, statsDraws = 0;
+    std::uint64_t statsSteps = 0, statsDraws = 0, statsWaits = 0, statsPumps = events->Pumps();
     bool slept = false;
     while (!quit) {
         SDL_Event event;
@@ -564,6 +564,7 @@ int SdlBackend::Run() {
             const double wake = WakeTime(next, period);
             slept = wake > next;
             bool got = false;
+            ++statsWaits;
             if (wake == std::numeric_limits<double>::infinity()) {
                 got = events->Next(event, -1);
             } else if (wake > now) {
@@ -637,16 +638,19 @@ int SdlBackend::Run() {
         }
         if (stats && Now() - statsStart >= 5) {
             const double span = Now() - statsStart;
-            char line[240];
+            char line[300];
             std::snprintf(line, sizeof line,
-                          "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each), %zu rasters (%.1f MB)",
+                          "stats: %.1f steps/s (%.3f ms each), %.1f frames drawn/s (%.3f ms each), %zu rasters (%.1f MB), "
+                          "%.1f waits/s, %.1f pumps/s",
                           statsSteps / span, statsSteps ? stepSeconds * 1000 / statsSteps : 0.0, statsDraws / span,
                           statsDraws ? drawSeconds * 1000 / statsDraws : 0.0, art->RasterCount(),
-                          static_cast<double>(art->RasterBytes()) / 1e6);
+                          static_cast<double>(art->RasterBytes()) / 1e6, statsWaits / span,
+                          static_cast<double>(events->Pumps() - statsPumps) / span);
             Log::Info(line);
             statsStart = Now();
             stepSeconds = drawSeconds = 0;
-            statsSteps = statsDraws = 0;
+            statsSteps = statsDraws = statsWaits = 0;
+            statsPumps = events->Pumps();
         }
     }
     SaveSettings("the game ends");
