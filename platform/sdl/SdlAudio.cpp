@@ -160,7 +160,8 @@ void SdlAudio::Close() {
 }
 
 void SdlAudio::Fill(void* mixer, Uint8* stream, int bytes) {
-    static_cast<SoundMixer*>(mixer)->Mix({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2});
+    const std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    static_cast<SoundMixer*>(mixer)->Mix({reinterpret_cast<std::int16_t*>(stream), samples});
 }
 
 bool SdlAudio::MusicPlaying() {

@@ -16,14 +16,14 @@
 #include <thread>
 #include <vector>
 
-// The sound device, mixed by our own SoundMixer in SDL's sound callback. The clips are synthesised (SoundSynth) on worker
-// threads at idle priority from start-up, the first screen's clips first, so no frame
-// waits for them, not even on one core; each clip is kept once, mono. Music asked for before
-// its clip is ready starts as soon as it is, and an effect that is not ready yet is
-// skipped. Music is a looping clip on a voice of its own, mixed before the effects.
-// The global pause holds every voice, the music's too; effects asked for while paused
-// are dropped rather than held back to burst out on resuming.
-// Without a sound device (Open fails) every call does nothing.
+// The sound device, filled by our own SoundMixer in SDL's sound callback. The clips are
+// synthesised (SoundSynth) on worker threads at idle priority from start-up, the first
+// screen's clips first, so no frame waits for them, not even on one core; each clip is
+// kept once, mono, and read in place. Music asked for before its clip is ready starts as
+// soon as it is, and an effect that is not ready yet is skipped. Music is a looping clip
+// on a voice of its own, mixed before the effects. The global pause holds every voice,
+// the music's too; effects asked for while paused are dropped rather than held back to
+// burst out on resuming. Without a sound device (Open fails) every call does nothing.
 class SdlAudio : public AudioOutput {
 public:
     SdlAudio() = default;

@@ -73,7 +73,8 @@ int16_t ScaledSum(std::int16_t out, std::int16_t in, int volume) {
 
 }  // namespace
 
-void SoundMixer::AddScaled(std::int16_t* __restrict out, const std::int16_t* __restrict in, std::size_t count, int volume) {
+void SoundMixer::AddScaled(std::int16_t* __restrict out, const std::int16_t* __restrict in, std::size_t count,
+                           int volume) {
     if (volume == 0) return;
     // Whole blocks of a fixed size, which the compiler turns into vector code at -O2.
     constexpr std::size_t kBlock = 16;
