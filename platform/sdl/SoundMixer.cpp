@@ -20,16 +20,20 @@ void SoundMixer::Voice::Start(std::span<const std::int16_t> clip, bool loops, in
     volume = std::clamp(level, 0, kMaxVolume);
 }
 
-bool SoundMixer::Voice::MixInto(std::int16_t* out, std::size_t count) {
-    while (count > 0 && at < length) {
-        const std::size_t take = std::min(count, length - at);
-        AddScaled(out, samples + at, take, volume);
-        out += take;
-        count -= take;
+std::size_t SoundMixer::Voice::MixInto(std::int16_t* out, std::size_t count, bool first) {
+    std::size_t done = 0;
+    while (done < count && at < length) {
+        const std::size_t take = std::min(count - done, length - at);
+        if (first) {
+            WriteScaled(out + done, samples + at, take, volume);
+        } else {
+            AddScaled(out + done, samples + at, take, volume);
+        }
+        done += take;
         at += take;
         if (at == length && loop) at = 0;
     }
-    return Sounding();
+    return done;
 }
 
 void SoundMixer::PlayMusic(std::span<const std::int16_t> samples, bool loop, int volume) {
@@ -55,14 +59,23 @@ void SoundMixer::StopEffects() {
 int SoundMixer::EffectsPlaying() const { return std::popcount(soundingEffects); }
 
 void SoundMixer::Mix(std::span<std::int16_t> out) {
-    std::fill(out.begin(), out.end(), std::int16_t{0});
-    if (paused) return;
-    if (music.Sounding()) music.MixInto(out.data(), out.size());
-    for (std::uint64_t left = soundingEffects; left != 0; left &= left - 1) {
-        const int i = std::countr_zero(left);
-        if (!effects[static_cast<std::size_t>(i)].MixInto(out.data(), out.size()))
-            soundingEffects &= ~(std::uint64_t{1} << i);
+    // The first voice writes its samples, so the buffer is not cleared only to be added to.
+    bool first = true;
+    auto mix = [&](Voice& voice) {
+        const std::size_t written = voice.MixInto(out.data(), out.size(), first);
+        if (first) std::fill(out.begin() + static_cast<std::ptrdiff_t>(written), out.end(), std::int16_t{0});
+        first = false;
+    };
+    if (!paused) {
+        if (music.Sounding()) mix(music);
+        for (std::uint64_t left = soundingEffects; left != 0; left &= left - 1) {
+            const int i = std::countr_zero(left);
+            Voice& effect = effects[static_cast<std::size_t>(i)];
+            mix(effect);
+            if (!effect.Sounding()) soundingEffects &= ~(std::uint64_t{1} << i);
+        }
     }
+    if (first) std::fill(out.begin(), out.end(), std::int16_t{0});
 }
 
 namespace {
@@ -82,4 +95,15 @@ void SoundMixer::AddScaled(std::int16_t* __restrict out, const std::int16_t* __r
     for (; i + kBlock <= count; i += kBlock)
         for (std::size_t k = 0; k < kBlock; ++k) out[i + k] = ScaledSum(out[i + k], in[i + k], volume);
     for (; i < count; ++i) out[i] = ScaledSum(out[i], in[i], volume);
+}
+
+void SoundMixer::WriteScaled(std::int16_t* __restrict out, const std::int16_t* __restrict in, std::size_t count,
+                             int volume) {
+    // Over silence the sum needs no clipping: in * volume / kMaxVolume stays in 16 bits.
+    constexpr std::size_t kBlock = 16;
+    std::size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (std::size_t k = 0; k < kBlock; ++k)
+            out[i + k] = static_cast<std::int16_t>(in[i + k] * volume / SoundMixer::kMaxVolume);
+    for (; i < count; ++i) out[i] = static_cast<std::int16_t>(in[i] * volume / SoundMixer::kMaxVolume);
 }

@@ -36,6 +36,8 @@ public:
 
     // out[i] + in[i] * volume / kMaxVolume, clipped to 16 bits.
     static void AddScaled(std::int16_t* out, const std::int16_t* in, std::size_t count, int volume);
+    // The same over silence: out[i] = in[i] * volume / kMaxVolume.
+    static void WriteScaled(std::int16_t* out, const std::int16_t* in, std::size_t count, int volume);
 
 private:
     struct Voice {
@@ -46,8 +48,9 @@ private:
         bool loop = false;
         bool Sounding() const { return at < length; }
         void Start(std::span<const std::int16_t> clip, bool loops, int level);
-        // Adds what follows to `out`; false once a clip that does not loop has ended.
-        bool MixInto(std::int16_t* out, std::size_t count);
+        // Adds what follows to `out` (writes it, if `first`); how many samples it covered,
+        // fewer than `count` when a clip that does not loop ends.
+        std::size_t MixInto(std::int16_t* out, std::size_t count, bool first);
     };
 
     Voice music;

@@ -44,6 +44,10 @@ TEST(SoundMixerTest, ScaledSumsAreSdlsSampleForSample) {
         SoundMixer::AddScaled(ours.data(), in.data(), in.size(), volume);
         SdlAdd(sdl.data(), in.data(), in.size(), volume);
         EXPECT_EQ(ours, sdl) << "volume " << volume;
+        Samples written(in.size(), 12345), overSilence(in.size(), 0);
+        SoundMixer::WriteScaled(written.data(), in.data(), in.size(), volume);
+        SdlAdd(overSilence.data(), in.data(), in.size(), volume);
+        EXPECT_EQ(written, overSilence) << "volume " << volume;
     }
 }
 
@@ -71,6 +75,17 @@ TEST(SoundMixerTest, MusicThenEachEffectChannelInTurnEachClipped) {
     EXPECT_EQ(got, expected);
     EXPECT_EQ(mixer.EffectsPlaying(), 1) << "the first effect ended and freed its channel";
     EXPECT_TRUE(mixer.MusicPlaying());
+}
+
+TEST(SoundMixerTest, AnEffectEndingEarlyLeavesSilenceUnderTheOnesAfterIt) {
+    const Samples shortClip = Noise(100, 7), longClip = Noise(400, 8);
+    SoundMixer mixer(2);
+    mixer.PlayEffect(shortClip, 90);
+    mixer.PlayEffect(longClip, 128);
+    Samples expected(256, 0);
+    SdlAdd(expected.data(), shortClip.data(), shortClip.size(), 90);
+    SdlAdd(expected.data(), longClip.data(), expected.size(), 128);
+    EXPECT_EQ(Mixed(mixer, 256), expected);
 }
 
 TEST(SoundMixerTest, EffectsTakeTheFirstFreeChannelAndAreDroppedWhenAllSound) {
