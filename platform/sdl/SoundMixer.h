@@ -7,8 +7,8 @@
 
 // Mixes what sounds into the 16-bit buffer the sound device asks for: the music first,
 // then each effect channel in turn, every sample scaled by its voice's volume (of 128,
-// truncated toward zero) and added with clipping to 16 bits. Those are the steps, in that
-// order, of the mixing the game had before, so the device gets the same samples.
+// truncated toward zero) and added with clipping to 16 bits: SDL's own 16-bit mixing,
+// in SDL_mixer's order, so every clip reaches the device as it did through SDL_mixer.
 // A voice reads its samples where they are; whoever owns them stops the voice before
 // letting them go. Not thread-safe: SdlAudio calls it under the device's lock.
 class SoundMixer {
