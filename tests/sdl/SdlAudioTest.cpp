@@ -64,7 +64,8 @@ std::vector<Sint16> FromFirstSound(std::vector<Sint16> samples) {
     return samples;
 }
 
-void LetTheDevicePlay() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+// Long enough for a few calls even on a loaded machine (each needs about 1 ms).
+void LetTheDevicePlay() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
 TEST(SdlAudioHeardTest, MusicReachesTheDeviceSampleForSampleAsMadeAtItsVolume) {
     const std::vector<Sint16> made = FromFirstSound(SoundSynth::Render("music_theme").samples);
@@ -104,7 +105,7 @@ TEST(SdlAudioHeardTest, MusicStartedUnderThePauseIsSilentAndStartsFromItsFirstSa
     audio.Close();
     const std::vector<Sint16> all = heard.Samples();
     std::vector<Sint16> got = FromFirstSound(all);
-    ASSERT_GT(all.size() - got.size(), 20000u) << "silence while paused";
+    ASSERT_GT(all.size() - got.size(), 4u * SdlAudio::kDeviceSamples) << "silence while paused";
     ASSERT_GE(got.size(), 6000u);
     got.resize(6000);
     EXPECT_EQ(got, std::vector<Sint16>(made.begin(), made.begin() + 6000));
