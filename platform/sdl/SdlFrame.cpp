@@ -236,17 +236,24 @@ PixelRect PixelRect::Intersection(const PixelRect& o) const {
 }
 
 std::vector<PixelRect> PixelRect::Minus(const PixelRect& o) const {
-    const PixelRect cut = Intersection(o);
-    if (cut.Empty()) return Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{*this};
     std::vector<PixelRect> parts;
+    AddMinus(o, parts);
+    return parts;
+}
+
+void PixelRect::AddMinus(const PixelRect& o, std::vector<PixelRect>& out) const {
+    const PixelRect cut = Intersection(o);
+    if (cut.Empty()) {
+        if (!Empty()) out.push_back(*this);
+        return;
+    }
     // Bands above and below the cut, then the pieces beside it.
     const PixelRect bands[4] = {{x, y, w, cut.y - y},
                                 {x, cut.y + cut.h, w, y + h - cut.y - cut.h},
                                 {x, cut.y, cut.x - x, cut.h},
                                 {cut.x + cut.w, cut.y, x + w - cut.x - cut.w, cut.h}};
     for (const PixelRect& r : bands)
-        if (!r.Empty()) parts.push_back(r);
-    return parts;
+        if (!r.Empty()) out.push_back(r);
 }
 
 PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
@@ -396,14 +403,18 @@ std::vector<PixelRect> ExactUnion(std::vector<PixelRect> areas) {
             }
     }
     // The biggest stay whole; the rest lose what the ones before them cover.
-    std::stable_sort(areas.begin(), areas.end(), [](const PixelRect& a, const PixelRect& b) { return Pixels(a) > Pixels(b); });
-    std::vector<PixelRect> pieces;
+    // In place and stable: a pose has a handful, and std::stable_sort would take a buffer.
+    for (std::size_t i = 1; i < areas.size(); ++i)
+        for (std::size_t j = i; j > 0 && Pixels(areas[j]) > Pixels(areas[j - 1]); --j) std::swap(areas[j], areas[j - 1]);
+    std::vector<PixelRect> pieces, left, next;
+    pieces.reserve(4 * areas.size());
     for (const PixelRect& area : areas) {
-        std::vector<PixelRect> left{area};
-        for (const PixelRect& taken : pieces) {
-            std::vector<PixelRect> next;
-            for (const PixelRect& part : left)
-                for (const PixelRect& rest : part.Minus(taken)) next.push_back(rest);
+        left.assign(1, area);
+        // Only the pieces of the areas before this one.
+        const std::size_t taken = pieces.size();
+        for (std::size_t t = 0; t < taken; ++t) {
+            next.clear();
+            for (const PixelRect& part : left) part.AddMinus(pieces[t], next);
             left.swap(next);
         }
         pieces.insert(pieces.end(), left.begin(), left.end());
@@ -423,15 +434,16 @@ std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> ar
     const std::vector<PixelRect> boxes = MergedBoxes(areas);
     if (boxes.size() > kMaxAreas || Pixels(boxes) > kMostOfTheScreen * width * height) return std::nullopt;
     if (!split || boxes.size() == areas.size()) return boxes;
-    std::vector<PixelRect> settled;
+    std::vector<PixelRect> settled, group;
     settled.reserve(boxes.size());
+    group.reserve(areas.size());
     for (std::size_t b = 0; b < boxes.size(); ++b) {
         const PixelRect& box = boxes[b];
         // Each area lies wholly within the one box it went into.
-        std::vector<PixelRect> group;
+        group.clear();
         for (const PixelRect& a : areas)
             if (box.Intersection(a) == a) group.push_back(a);
-        std::vector<PixelRect> exact = group.size() > 1 ? ExactUnion(std::move(group)) : std::vector<PixelRect>{};
+        std::vector<PixelRect> exact = group.size() > 1 ? ExactUnion(group) : std::vector<PixelRect>{};
         const std::size_t stillToCome = boxes.size() - b - 1;
         if (exact.size() > 1 && Pixels(exact) <= kWorthSplitting * Pixels(box) &&
             settled.size() + exact.size() + stillToCome <= kMaxAreas) {

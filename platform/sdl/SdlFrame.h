@@ -22,6 +22,8 @@ struct PixelRect {
     PixelRect Intersection(const PixelRect& o) const;
     // What of this rectangle lies outside `o`, as at most four rectangles.
     std::vector<PixelRect> Minus(const PixelRect& o) const;
+    // The same, added to `out`.
+    void AddMinus(const PixelRect& o, std::vector<PixelRect>& out) const;
     bool operator==(const PixelRect&) const = default;
 };
 
