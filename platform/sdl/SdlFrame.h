@@ -62,6 +62,7 @@ struct SdlDrawCommand {
 // Each command's bounds and hash are worked out once and kept beside it, with a stamp
 // that a copy of the frame shares: two commands with the same stamp are equal without a
 // look at them. Commands are changed only through the frame, which forgets what it kept.
+// What it keeps is worked out when first asked, even through const: one thread only.
 struct SdlFrame {
     int width = 0;
     int height = 0;
