@@ -6,7 +6,7 @@
 #include "platform/core/RectTransform.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -162,7 +162,12 @@ namespace {
 std::uint64_t lastStamp = 0;
 
 void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
-void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+// Its bits, as std::bit_cast would give them (the web build's library has none).
+void Mix(std::uint64_t& h, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Mix(h, static_cast<std::uint64_t>(bits));
+}
 void Mix(std::uint64_t& h, int v) { Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
 void Mix(std::uint64_t& h, const std::string& s) { Mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(s))); }
 
