@@ -47,7 +47,7 @@ if(TW_DPKG_SHLIBDEPS AND TW_FILE)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libstdc++6, libgcc-s1, libc6, fonts-dejavu-core")
+      "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libstdc++6, libgcc-s1, libc6, fonts-dejavu-core")
 endif()
 
 include(CPack)

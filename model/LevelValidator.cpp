@@ -1,6 +1,8 @@
 #include "model/LevelValidator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <deque>
 #include <map>
 
@@ -139,25 +141,31 @@ private:
     // points, as the piece templates give them); 0 when the kind has a target instead.
     int LeastCollectionWin() const {
         constexpr int kNormal = 10, kLineClear = 20, kRainbow = 30, kIceBall = 20, kSeashell = 50;
-        int least = 0;
+        // Counts come from the file: add in 64 bits and stop at the largest int.
+        std::int64_t least = 0;
+        const auto add = [&least](std::int64_t points, int count) {
+            least = std::min<std::int64_t>(least + points * std::max(count, 0), std::numeric_limits<int>::max());
+        };
         if (m.type == LevelType::BUBBLE)
-            for (const BubbleCount& glass : m.bubbleCount) least += kNormal * std::max(glass.count, 0);
+            for (const BubbleCount& glass : m.bubbleCount) add(kNormal, glass.count);
         if (m.type == LevelType::SEASHELL)
-            for (const SeashellCount& goal : m.seashellCount) least += kSeashell * std::max(goal.count, 0);
-        if (m.type != LevelType::OBSTACLE) return least;
+            for (const SeashellCount& goal : m.seashellCount) add(kSeashell, goal.count);
+        if (m.type != LevelType::OBSTACLE) return static_cast<int>(least);
         bool iceBalls = false;
         for (PieceType kind : m.obstacleTypes)
             for (int x = 0; x < m.xDim; ++x)
                 for (int y = 0; y < m.yDim; ++y) {
                     if (m.CellAt(x, y) != kind) continue;
                     iceBalls = iceBalls || kind == PieceType::BUBBLE;
-                    least += kind == PieceType::BUBBLE                                      ? kIceBall
-                             : kind == PieceType::RAINBOW                                   ? kRainbow
-                             : kind == PieceType::ROW_CLEAR || kind == PieceType::COLUMN_CLEAR ? kLineClear
-                                                                                            : kNormal;
+                    add(kind == PieceType::BUBBLE                                      ? kIceBall
+                        : kind == PieceType::RAINBOW                                   ? kRainbow
+                        : kind == PieceType::ROW_CLEAR || kind == PieceType::COLUMN_CLEAR ? kLineClear
+                                                                                       : kNormal,
+                        1);
                 }
         // An ice ball only goes when a piece beside it pops.
-        return iceBalls ? least + kNormal : least;
+        if (iceBalls) add(kNormal, 1);
+        return static_cast<int>(least);
     }
 
     void CheckStars() {

@@ -11,7 +11,7 @@ TW_WEB_BUILD_DIR="${TW_WEB_BUILD_DIR:-$TW_ROOT/build-web}"
 TW_PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config file
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fonts-dejavu-core xvfb xdotool imagemagick librsvg2-common
   # clang with its sanitizer and fuzzer runtimes: the checks in docs/RELIABILITY.md.
   clang libclang-rt-14-dev

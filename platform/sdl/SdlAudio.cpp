@@ -4,9 +4,9 @@
 #include "platform/sdl/SoundSynth.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__linux__)
 #include <pthread.h>
@@ -31,28 +31,37 @@ void RunAtIdlePriority() {
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
 }
 
-int Volume(float volume) { return std::clamp(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
+int Volume(float volume) {
+    return std::clamp(static_cast<int>(volume * SoundMixer::kMaxVolume + 0.5f), 0, SoundMixer::kMaxVolume);
+}
 
 }  // namespace
 
 SdlAudio::~SdlAudio() { Close(); }
 
 bool SdlAudio::Open() {
-    if (open) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(SoundSynth::kSampleRate, MIX_DEFAULT_FORMAT, kDeviceChannels, kDeviceSamples) != 0) {
+    if (device != 0) return true;
+    SDL_AudioSpec want{};
+    want.freq = SoundSynth::kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kDeviceChannels;
+    want.samples = kDeviceSamples;
+    want.callback = &SdlAudio::Fill;
+    want.userdata = &mixer;
+    // The rate and the channels are the device's own if it has others; the clips are then
+    // converted once, when first played, rather than the mix on every call.
+    SDL_AudioSpec have{};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device == 0) {
         Log::Warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    static_assert(kMusicChannel == 0, "Mix_ReserveChannels keeps the first channels");
-    Mix_AllocateChannels(kChannels + 1);
-    Mix_ReserveChannels(1);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    samplesAsDevice = Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency == SoundSynth::kSampleRate &&
-                      format == AUDIO_S16LSB && channels == 1;
-    open = true;
+    deviceSpec = have;
+    mixer.SetPaused(paused);
+    SDL_PauseAudioDevice(device, 0);
     // The effects and the first screen's music; other music is made when asked for, as
     // a loop is most of the sound's memory.
     std::lock_guard<std::mutex> guard(lock);
@@ -91,9 +100,9 @@ void SdlAudio::Request(const std::string& name) {
 void SdlAudio::ReleaseMusic(const std::string& name) {
     auto it = loaded.find(name);
     if (it == loaded.end() || !SoundSynth::IsMusic(name)) return;
-    if (it->second.chunk) {
-        Mix_HaltChannel(kMusicChannel);
-        Mix_FreeChunk(it->second.chunk);
+    {
+        DeviceLock guard(device);
+        mixer.StopMusic();
     }
     loaded.erase(it);
     std::lock_guard<std::mutex> guard(lock);
@@ -114,7 +123,7 @@ void SdlAudio::Worker() {
             toRender.pop_front();
         }
         SoundSynth::Clip clip = SoundSynth::Render(name);
-        Rendered rendered{SoundSynth::ToWav(clip.samples), clip.music};
+        Rendered rendered{std::move(clip.samples), clip.music};
         {
             std::lock_guard<std::mutex> guard(lock);
             finished.emplace(name, std::move(rendered));
@@ -140,18 +149,54 @@ void SdlAudio::Close() {
     for (std::thread& t : workers)
         if (t.joinable()) t.join();
     workers.clear();
-    if (!open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, clip] : loaded)
-        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    if (device == 0) return;
+    // Closed, the device calls back no more: the samples can go.
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    mixer.StopMusic();
+    mixer.StopEffects();
     loaded.clear();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open = false;
+}
+
+void SdlAudio::Fill(void* mixer, Uint8* stream, int bytes) {
+    const std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    static_cast<SoundMixer*>(mixer)->Mix({reinterpret_cast<std::int16_t*>(stream), samples});
+}
+
+bool SdlAudio::MusicPlaying() {
+    if (device == 0) return false;
+    DeviceLock guard(device);
+    return mixer.MusicPlaying();
+}
+
+int SdlAudio::EffectsPlaying() {
+    if (device == 0) return 0;
+    DeviceLock guard(device);
+    return mixer.EffectsPlaying();
+}
+
+std::vector<std::int16_t> SdlAudio::ForDevice(std::vector<std::int16_t> samples, const SDL_AudioSpec& device) {
+    constexpr SDL_AudioFormat kMade = AUDIO_S16SYS;
+    if (device.freq == SoundSynth::kSampleRate && device.format == kMade && device.channels == 1) return samples;
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, kMade, 1, SoundSynth::kSampleRate, device.format, device.channels, device.freq) < 0)
+        return {};
+    convert.len = static_cast<int>(samples.size() * sizeof(std::int16_t));
+    // SDL converts in place, in a buffer len_mult times the samples' size.
+    std::vector<std::int16_t> out((static_cast<std::size_t>(convert.len) * convert.len_mult + 1) / 2, 0);
+    std::memcpy(out.data(), samples.data(), static_cast<std::size_t>(convert.len));
+    convert.buf = reinterpret_cast<Uint8*>(out.data());
+    if (SDL_ConvertAudio(&convert) < 0) return {};
+    // Whole frames only, as every channel of the last one is mixed.
+    const std::size_t frame = std::size_t{2} * device.channels;
+    out.resize((static_cast<std::size_t>(convert.len_cvt) - static_cast<std::size_t>(convert.len_cvt) % frame) / 2);
+    out.shrink_to_fit();
+    return out;
 }
 
 void SdlAudio::Poll() {
-    if (!open) return;
+    if (device == 0) return;
     // Called every step: the lock only once a worker has finished a clip.
     if (haveFinished.exchange(false)) {
         std::map<std::string, Rendered> ready;
@@ -159,89 +204,74 @@ void SdlAudio::Poll() {
             std::lock_guard<std::mutex> guard(lock);
             ready.swap(finished);
         }
-        for (auto& [name, rendered] : ready) {
-            Loaded& clip = loaded[name];
-            if (clip.chunk) continue;  // in use: the mixer reads its samples
-            clip.wav = std::move(rendered.wav);
-        }
+        // A clip already here may be sounding: it stays as it is.
+        for (auto& [name, rendered] : ready) loaded.try_emplace(name, Loaded{std::move(rendered.samples)});
     }
     if (musicWaiting) {
-        if (const Loaded* clip = Find(musicName)) StartMusic(*clip);
+        if (const std::vector<std::int16_t>* samples = Find(musicName)) StartMusic(*samples);
     }
 }
 
-const SdlAudio::Loaded* SdlAudio::Find(const std::string& name) {
+const std::vector<std::int16_t>* SdlAudio::Find(const std::string& name) {
     auto it = loaded.find(name);
     if (it == loaded.end()) {
         if (SoundSynth::Knows(name)) return nullptr;  // still being made
         if (reported.insert(name).second) Log::Warning("audio: no sound named \"" + name + "\"; a chime stands in");
-        SoundSynth::Clip clip = SoundSynth::Render(name);
-        it = loaded.emplace(name, Loaded{SoundSynth::ToWav(clip.samples), nullptr}).first;
+        it = loaded.emplace(name, Loaded{SoundSynth::Render(name).samples}).first;
     }
     Loaded& clip = it->second;
-    if (clip.chunk) return &clip;
-    const std::size_t header = SoundSynth::kWavHeaderBytes;
-    if (samplesAsDevice && clip.wav.size() > header) {
-        clip.chunk = Mix_QuickLoad_RAW(clip.wav.data() + header, static_cast<Uint32>(clip.wav.size() - header));
-    } else {
-        clip.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(clip.wav.data(), static_cast<int>(clip.wav.size())), 1);
-        // Converted for the device, the chunk holds its own copy of the samples.
-        if (clip.chunk) std::vector<std::uint8_t>().swap(clip.wav);
+    if (!clip.forDevice) {
+        clip.samples = ForDevice(std::move(clip.samples), deviceSpec);
+        clip.forDevice = true;
+        if (clip.samples.empty()) Log::Warning("audio: cannot load sound " + name + ": " + SDL_GetError());
     }
-    if (!clip.chunk) Log::Warning("audio: cannot load sound " + name + ": " + Mix_GetError());
-    return clip.chunk ? &clip : nullptr;
+    return clip.samples.empty() ? nullptr : &clip.samples;
 }
 
-void SdlAudio::StartMusic(const Loaded& clip) {
+void SdlAudio::StartMusic(const std::vector<std::int16_t>& samples) {
     musicWaiting = false;
-    if (!clip.chunk) return;
-    // Started under the pause it must not be heard, not even for one mixing period.
-    Mix_Volume(kMusicChannel, paused ? 0 : Volume(musicVolume));
-    Mix_PlayChannel(kMusicChannel, clip.chunk, musicLoop ? -1 : 0);
-    if (paused) Mix_Pause(kMusicChannel);
-    Mix_Volume(kMusicChannel, Volume(musicVolume));
+    // Started under the pause, it waits with every other voice.
+    DeviceLock guard(device);
+    mixer.PlayMusic(samples, musicLoop, Volume(musicVolume));
 }
 
 void SdlAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
-    if (!open) return;
+    if (device == 0) return;
     // Another track: the one playing is let go and made again if it is asked for again.
     if (musicName != clip.name) ReleaseMusic(musicName);
     musicName = clip.name;
     musicLoop = loop;
     musicVolume = volume;
-    if (const Loaded* found = Find(clip.name)) {
-        StartMusic(*found);
+    if (const std::vector<std::int16_t>* samples = Find(clip.name)) {
+        StartMusic(*samples);
     } else {
-        Mix_HaltChannel(kMusicChannel);
+        {
+            DeviceLock guard(device);
+            mixer.StopMusic();
+        }
         musicWaiting = SoundSynth::Knows(clip.name);
         if (musicWaiting) Request(clip.name);
     }
 }
 
 void SdlAudio::StopMusic() {
-    if (!open) return;
+    if (device == 0) return;
     musicWaiting = false;
-    Mix_HaltChannel(kMusicChannel);
+    DeviceLock guard(device);
+    mixer.StopMusic();
 }
 
 void SdlAudio::PlayOneShot(const AudioClip& clip, float volume) {
-    if (!open || paused) return;
-    const Loaded* found = Find(clip.name);
-    if (!found) return;
-    const int channel = Mix_PlayChannel(-1, found->chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, Volume(volume));
+    if (device == 0 || paused) return;
+    const std::vector<std::int16_t>* samples = Find(clip.name);
+    if (!samples) return;
+    DeviceLock guard(device);
+    mixer.PlayEffect(*samples, Volume(volume));
 }
 
 void SdlAudio::SetPaused(bool pause) {
-    if (!open) {
-        paused = pause;
-        return;
-    }
-    if (pause == paused) return;
     paused = pause;
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
-    }
+    if (device == 0) return;
+    DeviceLock guard(device);
+    mixer.SetPaused(pause);
 }

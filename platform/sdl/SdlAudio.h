@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/AudioSource.h"
+#include "platform/sdl/SoundMixer.h"
+
+#include <SDL_audio.h>
 
 #include <atomic>
 #include <cstdint>
@@ -13,17 +16,14 @@
 #include <thread>
 #include <vector>
 
-struct Mix_Chunk;
-
-// The sound device through SDL_mixer. The clips are synthesised (SoundSynth) on worker
-// threads at idle priority from start-up, the first screen's clips first, so no frame
-// waits for them, not even on one core; each clip is kept once, mono. Music asked for before
-// its clip is ready starts as soon as it is, and an effect that is not ready yet is
-// skipped. Music is a looping clip on a channel of its own, mixed first as SDL_mixer
-// mixes its music stream, so it sounds the same without a decoder reading it each call.
-// The global pause pauses every channel, the music's too; effects asked for while paused
-// are dropped, since playing on a paused channel would unpause it.
-// Without a sound device (Open fails) every call does nothing.
+// The sound device, filled by our own SoundMixer in SDL's sound callback. The clips are
+// synthesised (SoundSynth) on worker threads at idle priority from start-up, the first
+// screen's clips first, so no frame waits for them, not even on one core; each clip is
+// kept once, mono, and read in place. Music asked for before its clip is ready starts as
+// soon as it is, and an effect that is not ready yet is skipped. Music is a looping clip
+// on a voice of its own, mixed before the effects. The global pause holds every voice,
+// the music's too; effects asked for while paused are dropped rather than held back to
+// burst out on resuming. Without a sound device (Open fails) every call does nothing.
 class SdlAudio : public AudioOutput {
 public:
     SdlAudio() = default;
@@ -34,7 +34,7 @@ public:
     // Opens the device and starts synthesising. False (logged once): silent from now on.
     bool Open();
     void Close();
-    bool Available() const { return open; }
+    bool Available() const { return device != 0; }
 
     void PlayMusic(const AudioClip& clip, bool loop, float volume) override;
     void StopMusic() override;
@@ -49,10 +49,17 @@ public:
     void WaitForClips();
     bool Paused() const { return paused; }
     const std::string& MusicName() const { return musicName; }
+    // What the mixer has sounding now (tests).
+    bool MusicPlaying();
+    int EffectsPlaying();
 
-    // Channels for effects; the music has one more, kept from them.
+    // The samples a clip made at SoundSynth's rate, mono, become for a device that runs at
+    // `device` (16-bit, as the mixer is): the same samples when it takes them as they are,
+    // else converted by SDL; empty (with SDL's error set) when SDL cannot convert them.
+    static std::vector<std::int16_t> ForDevice(std::vector<std::int16_t> samples, const SDL_AudioSpec& device);
+
+    // Channels for effects; the music has a voice of its own.
     static constexpr int kChannels = 32;
-    static constexpr int kMusicChannel = 0;
     // Every clip is mono: a mono device keeps one sample a frame, not two.
     static constexpr int kDeviceChannels = 1;
     // Samples the device asks for at a time: 2048 at 44.1 kHz is 46 ms from a call to
@@ -61,26 +68,37 @@ public:
 
 private:
     struct Rendered {
-        std::vector<std::uint8_t> wav;
+        std::vector<std::int16_t> samples;
         bool music = false;
     };
     struct Loaded {
-        std::vector<std::uint8_t> wav;  // a chunk made in place reads its samples from here
-        Mix_Chunk* chunk = nullptr;
+        std::vector<std::int16_t> samples;  // a voice reads them here
+        bool forDevice = false;            // converted for the device if it needs it
+    };
+    // Holds SDL's lock on the device: the callback does not mix meanwhile.
+    class DeviceLock {
+    public:
+        explicit DeviceLock(SDL_AudioDeviceID id) : device(id) { SDL_LockAudioDevice(device); }
+        ~DeviceLock() { SDL_UnlockAudioDevice(device); }
+        DeviceLock(const DeviceLock&) = delete;
+        DeviceLock& operator=(const DeviceLock&) = delete;
+
+    private:
+        SDL_AudioDeviceID device;
     };
 
+    static void Fill(void* mixer, Uint8* stream, int bytes);
     void Worker();
     void StartWorker();
     // Puts a clip not yet made first in line (lock not held).
     void Request(const std::string& name);
     void ReleaseMusic(const std::string& name);
-    const Loaded* Find(const std::string& name);
-    void StartMusic(const Loaded& clip);
+    const std::vector<std::int16_t>* Find(const std::string& name);
+    void StartMusic(const std::vector<std::int16_t>& samples);
 
-    bool open = false;
-    // The device takes the clips' own samples (16-bit little-endian mono at their rate),
-    // so a chunk can read them where they are.
-    bool samplesAsDevice = false;
+    SDL_AudioDeviceID device = 0;  // 0: closed
+    SDL_AudioSpec deviceSpec{};
+    SoundMixer mixer{kChannels};  // under the device's lock once it is open
     bool paused = false;
     std::string musicName;
     bool musicLoop = true;

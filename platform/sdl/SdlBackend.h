@@ -45,7 +45,7 @@ struct SdlOptions {
 // The desktop backend: a resizable portrait window drawn at the renderer's pixel size
 // (sharp on high-density screens), the engine stepped at a fixed frame time and paced
 // by the clock (never spinning; vsync may or may not block), the pointer from mouse and
-// touch as one, sound through SDL_mixer, the settings store, sharing, web addresses and
+// touch as one, sound mixed by our own mixer, the settings store, sharing, web addresses and
 // the ads SDK. An unchanged frame is not drawn again, which keeps an idle game's CPU
 // near zero while game time runs on as usual.
 class SdlBackend {

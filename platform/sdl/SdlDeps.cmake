@@ -1,12 +1,12 @@
-# Finds SDL2 with its image, font and mixer libraries; sets TIDEWELL_HAVE_SDL in the
+# Finds SDL2 with its image and font libraries; sets TIDEWELL_HAVE_SDL in the
 # including directory. Included by platform/sdl and app, whichever comes first.
 if(NOT TARGET PkgConfig::TW_SDL)
   find_package(PkgConfig QUIET)
   if(PKG_CONFIG_FOUND)
-    pkg_check_modules(TW_SDL QUIET IMPORTED_TARGET GLOBAL sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+    pkg_check_modules(TW_SDL QUIET IMPORTED_TARGET GLOBAL sdl2 SDL2_image SDL2_ttf)
   endif()
   if(NOT TARGET PkgConfig::TW_SDL)
-    message(STATUS "SDL2, SDL2_image, SDL2_ttf or SDL2_mixer development files not found: the desktop game is not built")
+    message(STATUS "SDL2, SDL2_image or SDL2_ttf development files not found: the desktop game is not built")
   endif()
 endif()
 if(TARGET PkgConfig::TW_SDL)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -585,10 +584,6 @@ const std::map<std::string, std::pair<bool, Maker>>& Makers() {
     return makers;
 }
 
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF));
-}
-
 }  // namespace
 
 bool SoundSynth::Knows(const std::string& name) { return Makers().count(name) != 0; }
@@ -611,24 +606,4 @@ SoundSynth::Clip SoundSynth::Render(const std::string& name, int sampleRate) {
     const auto it = Makers().find(name);
     if (it == Makers().end()) return {Fallback(name, sampleRate), false};
     return {it->second.second(sampleRate), it->second.first};
-}
-
-std::vector<std::uint8_t> SoundSynth::ToWav(const std::vector<std::int16_t>& samples, int sampleRate) {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    for (char c : std::string("RIFF")) out.push_back(static_cast<std::uint8_t>(c));
-    PutLe(out, 36 + dataBytes, 4);
-    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<std::uint8_t>(c));
-    PutLe(out, 16, 4);                                      // fmt chunk size
-    PutLe(out, 1, 2);                                       // PCM
-    PutLe(out, 1, 2);                                       // mono
-    PutLe(out, static_cast<std::uint32_t>(sampleRate), 4);
-    PutLe(out, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes per second
-    PutLe(out, 2, 2);                                       // block align
-    PutLe(out, 16, 2);                                      // bits per sample
-    for (char c : std::string("data")) out.push_back(static_cast<std::uint8_t>(c));
-    PutLe(out, dataBytes, 4);
-    for (std::int16_t s : samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
-    return out;
 }

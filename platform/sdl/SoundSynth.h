@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +28,4 @@ public:
     static bool IsMusic(const std::string& name);
     static const std::vector<std::string>& KnownNames();
     static Clip Render(const std::string& name, int sampleRate = kSampleRate);
-
-    // A 16-bit PCM mono WAV file image of the samples, for the mixer to read.
-    // What ToWav puts before the samples.
-    static constexpr std::size_t kWavHeaderBytes = 44;
-    static std::vector<std::uint8_t> ToWav(const std::vector<std::int16_t>& samples, int sampleRate = kSampleRate);
 };

@@ -113,7 +113,7 @@ if(DPKG_DEB)
                   OUTPUT_VARIABLE control RESULT_VARIABLE rc)
   expect_contains("the package's control fields" "${control}" "Package: tidewell-pop\n")
   expect_contains("the package's control fields" "${control}" "Section: games\n")
-  foreach(dependency libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libstdc++6
+  foreach(dependency libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libstdc++6
                      fonts-dejavu-core)
     expect_contains("the package's dependencies" "${control}" "${dependency}")
   endforeach()

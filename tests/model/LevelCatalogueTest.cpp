@@ -272,6 +272,19 @@ TEST(LevelCatalogueTest, HostileFilesAreRefusedWithTheirReason) {
     EXPECT_TRUE(db.levels.empty());
 }
 
+// The points a goal scores by itself are worked out from the file's counts: huge counts
+// must not overflow (the sanitizer build catches that), and earn no starless warning.
+TEST(LevelCatalogueTest, HugeGoalCountsDoNotOverflowThePointsTheGoalScores) {
+    json catalogue = BaseCatalogue();
+    json& level = catalogue["levels"][0];
+    level["type"] = "BUBBLE";
+    level["bubbleCount"] = json::parse(R"([{"colorType": "Blue", "count": 2147483647}, {"colorType": "Pink", "count": 2147483647}])");
+    LevelDatabase db;
+    const LevelLoadResult result = ParseText(catalogue.dump(), db);
+    EXPECT_TRUE(result.Ok()) << result.Describe();
+    for (const std::string& warning : result.warnings) EXPECT_EQ(warning.find("score1Star"), std::string::npos) << warning;
+}
+
 // A key is printed in a warning; escape codes in it must not reach the terminal.
 TEST(LevelCatalogueTest, UnknownKeysArePrintedEscaped) {
     json catalogue = BaseCatalogue();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -92,26 +91,6 @@ TEST(SoundSynthTest, CascadeStepsRiseAndEachFeedbackSoundIsItsOwn) {
         for (const auto& other : heard) EXPECT_NE(samples, other);
         heard.push_back(samples);
     }
-}
-
-TEST(SoundSynthTest, WavImageHasAPcmHeaderTheMixerReads) {
-    const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768};
-    const std::vector<std::uint8_t> wav = SoundSynth::ToWav(samples, 22050);
-    ASSERT_EQ(wav.size(), SoundSynth::kWavHeaderBytes + samples.size() * 2);
-    auto u32 = [&](std::size_t at) { return wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | static_cast<std::uint32_t>(wav[at + 3]) << 24; };
-    auto u16 = [&](std::size_t at) { return static_cast<unsigned>(wav[at] | wav[at + 1] << 8); };
-    EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-    EXPECT_EQ(u32(4), wav.size() - 8);
-    EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(u16(20), 1u);  // PCM
-    EXPECT_EQ(u16(22), 1u);  // mono
-    EXPECT_EQ(u32(24), 22050u);
-    EXPECT_EQ(u32(28), 44100u);
-    EXPECT_EQ(u16(34), 16u);
-    EXPECT_EQ(std::memcmp(wav.data() + 36, "data", 4), 0);
-    EXPECT_EQ(u32(40), samples.size() * 2);
-    EXPECT_EQ(static_cast<std::int16_t>(u16(44 + 3 * 2)), 32767);
-    EXPECT_EQ(static_cast<std::int16_t>(u16(44 + 4 * 2)), -32768);
 }
 
 }  // namespace
