@@ -2,9 +2,6 @@
 
 #include <SDL.h>
 
-#include <bit>
-#include <functional>
-#include <string>
 
 namespace {
 
@@ -19,9 +16,12 @@ constexpr std::uint64_t kSightingsPrunedEvery = 1024;
 constexpr std::uint64_t kRecentAsks = 64;
 
 void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
-void Mix(std::uint64_t& h, float v) { Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
-void Mix(std::uint64_t& h, int v) { Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
-void Mix(std::uint64_t& h, const std::string& s) { Mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(s))); }
+
+std::uint64_t AreaHash(const PixelRect& a) {
+    std::uint64_t h = 0;
+    for (int v : {a.x, a.y, a.w, a.h}) Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)));
+    return h;
+}
 
 }  // namespace
 
@@ -30,41 +30,70 @@ SdlAreaCache::SdlAreaCache(SDL_Renderer* renderer_, std::uint32_t format_) : ren
 SdlAreaCache::~SdlAreaCache() { Clear(); }
 
 std::uint64_t SdlAreaCache::Hash(const Key& key) {
-    std::uint64_t h = 0;
-    for (int v : {key.area.x, key.area.y, key.area.w, key.area.h}) Mix(h, v);
-    for (const SdlDrawCommand& c : key.commands) {
-        Mix(h, c.identity);
-        Mix(h, c.sprite);
-        Mix(h, c.text);
-        for (float v : {c.color.r, c.color.g, c.color.b, c.color.a, c.x, c.y, c.w, c.h, c.angle, c.fill}) Mix(h, v);
-        for (int v : {c.clipX, c.clipY, c.clipW, c.clipH, c.textPixels, static_cast<int>(c.alignment)}) Mix(h, v);
-        Mix(h, static_cast<int>(c.kind) | c.grey << 2 | c.flipX << 3 | c.flipY << 4 | c.clipped << 5 |
-                   c.preserveAspect << 6 | c.bold << 7 | c.wrap << 8);
-    }
+    std::uint64_t h = AreaHash(key.area);
+    for (const SdlDrawCommand& c : key.commands) Mix(h, SdlFrame::Hash(c));
     return h;
 }
 
-SDL_Texture* SdlAreaCache::Find(const Key& key) {
+void SdlAreaCache::Look(const SdlFrame& frame, const PixelRect& area, Sight& out) {
+    out.area = area;
+    out.at.clear();
+    out.hash = AreaHash(area);
+    const std::size_t count = frame.Commands().size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (frame.BoundsAt(i).Overlaps(area)) {
+            out.at.push_back(static_cast<std::uint32_t>(i));
+            Mix(out.hash, frame.HashAt(i));
+        }
+}
+
+SdlAreaCache::Key SdlAreaCache::KeyOf(const SdlFrame& frame, const Sight& sight) {
+    Key key{sight.area, {}};
+    key.commands.reserve(sight.at.size());
+    for (const std::uint32_t i : sight.at) key.commands.push_back(frame.Commands()[i]);
+    return key;
+}
+
+bool SdlAreaCache::Matches(const Key& key, const SdlFrame& frame, const Sight& sight) {
+    if (!(key.area == sight.area) || key.commands.size() != sight.at.size()) return false;
+    for (std::size_t j = 0; j < sight.at.size(); ++j)
+        if (!(key.commands[j] == frame.Commands()[sight.at[j]])) return false;
+    return true;
+}
+
+bool SdlAreaCache::Shows(const Picture& picture, const SdlFrame& frame, const Sight& sight) {
+    const Key& key = picture.key;
+    if (!(key.area == sight.area) || key.commands.size() != sight.at.size()) return false;
+    for (std::size_t j = 0; j < sight.at.size(); ++j) {
+        const std::uint64_t stamp = frame.StampAt(sight.at[j]);
+        if (picture.stamps[j] == stamp) continue;
+        if (!(key.commands[j] == frame.Commands()[sight.at[j]])) return false;
+        picture.stamps[j] = stamp;
+    }
+    return true;
+}
+
+SDL_Texture* SdlAreaCache::Find(const SdlFrame& frame, const Sight& sight) {
     ++asks;
-    const std::uint64_t h = Hash(key);
+    const std::uint64_t h = sight.hash;
     Seen& sighting = seen[h];
     ++sighting.count;
     sighting.last = asks;
     if (asks % kSightingsPrunedEvery == 0)
         std::erase_if(seen, [&](const auto& s) { return asks - s.second.last > kSightingLife; });
     const auto it = pictures.find(h);
-    if (it == pictures.end() || !(it->second.key == key)) return nullptr;
+    if (it == pictures.end() || !Shows(it->second, frame, sight)) return nullptr;
     it->second.lastUsed = asks;
     return it->second.texture;
 }
 
-bool SdlAreaCache::Wanted(const Key& key, bool beating) const {
-    const std::uint64_t h = Hash(key);
+bool SdlAreaCache::Wanted(const SdlFrame& frame, const Sight& sight, bool beating) const {
+    const std::uint64_t h = sight.hash;
     const auto s = seen.find(h);
     if (s == seen.end() || s->second.count < (beating ? 1 : kSightingsToKeep)) return false;
     const auto it = pictures.find(h);
-    if (it != pictures.end() && it->second.key == key) return false;
-    return FitsBesideRecent(key.area);
+    if (it != pictures.end() && Shows(it->second, frame, sight)) return false;
+    return FitsBesideRecent(sight.area);
 }
 
 bool SdlAreaCache::FitsBesideRecent(const PixelRect& area) const {
@@ -101,17 +130,20 @@ SDL_Texture* SdlAreaCache::Capture(SDL_Renderer* renderer, std::uint32_t format,
     return texture;
 }
 
-void SdlAreaCache::Keep(Key key) {
-    const PixelRect& a = key.area;
+void SdlAreaCache::Keep(const SdlFrame& frame, const Sight& sight) {
+    const PixelRect& a = sight.area;
     if (a.Empty()) return;
     const std::size_t size = static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h) * 4;
     if (size > kMaxBytes / 4) return;
     SDL_Texture* texture = Capture(renderer, format, a);
     if (!texture) return;
-    const std::uint64_t h = Hash(key);
+    const std::uint64_t h = sight.hash;
     if (auto old = pictures.find(h); old != pictures.end()) Forget(old);
     MakeRoom(size);
-    pictures.emplace(h, Picture{std::move(key), texture, size, asks});
+    std::vector<std::uint64_t> stamps;
+    stamps.reserve(sight.at.size());
+    for (const std::uint32_t i : sight.at) stamps.push_back(frame.StampAt(i));
+    pictures.emplace(h, Picture{KeyOf(frame, sight), std::move(stamps), texture, size, asks});
     bytes += size;
 }
 

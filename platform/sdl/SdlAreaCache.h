@@ -22,6 +22,18 @@ public:
         std::vector<SdlDrawCommand> commands;
         bool operator==(const Key&) const = default;
     };
+    // The same as seen in a frame, without a copy: the indices of the commands drawn in
+    // it, and the hash a Key of them would have.
+    struct Sight {
+        PixelRect area;
+        std::vector<std::uint32_t> at;
+        std::uint64_t hash = 0;
+    };
+    // Fills `out` (its storage is reused) with what `area` of `frame` shows.
+    static void Look(const SdlFrame& frame, const PixelRect& area, Sight& out);
+    static Key KeyOf(const SdlFrame& frame, const Sight& sight);
+    // Whether `key` is what `sight` saw in `frame`.
+    static bool Matches(const Key& key, const SdlFrame& frame, const Sight& sight);
 
     // `format`: the pixel format the renderer draws in (its pictures are copied as they are).
     SdlAreaCache(SDL_Renderer* renderer, std::uint32_t format);
@@ -29,13 +41,13 @@ public:
     SdlAreaCache(const SdlAreaCache&) = delete;
     SdlAreaCache& operator=(const SdlAreaCache&) = delete;
 
-    // The picture of an area drawn from `key`, or nullptr; counts the ask.
-    SDL_Texture* Find(const Key& key);
-    // Whether the area just drawn from `key` comes back often enough to be kept;
-    // `beating`: it is part of a motion known to repeat, kept when first seen.
-    bool Wanted(const Key& key, bool beating = false) const;
-    // Keeps what the renderer shows now in key.area as that key's picture.
-    void Keep(Key key);
+    // The picture of the area `sight` saw in `frame`, or nullptr; counts the ask.
+    SDL_Texture* Find(const SdlFrame& frame, const Sight& sight);
+    // Whether the area just drawn comes back often enough to be kept; `beating`: it is
+    // part of a motion known to repeat, kept when first seen.
+    bool Wanted(const SdlFrame& frame, const Sight& sight, bool beating = false) const;
+    // Keeps what the renderer shows now in sight.area as the picture of what it saw.
+    void Keep(const SdlFrame& frame, const Sight& sight);
     void Clear();
 
     std::size_t Count() const { return pictures.size(); }
@@ -48,6 +60,9 @@ public:
 private:
     struct Picture {
         Key key;
+        // The frame stamps its commands were last found equal to: a copy of the same
+        // command needs no comparison.
+        mutable std::vector<std::uint64_t> stamps;
         SDL_Texture* texture = nullptr;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
@@ -56,6 +71,8 @@ private:
         int count = 0;
         std::uint64_t last = 0;
     };
+    // Whether `picture` shows what `sight` saw in `frame`; learns the stamps it matched.
+    static bool Shows(const Picture& picture, const SdlFrame& frame, const Sight& sight);
     void Forget(std::unordered_map<std::uint64_t, Picture>::iterator it);
     // Whether a picture of `area` fits without pushing out one in use.
     bool FitsBesideRecent(const PixelRect& area) const;

@@ -71,10 +71,10 @@ bool HasGpu() {
 // dialog growing about its middle) is not reported again; the regular refresh catches
 // a button newly covered by a picture that grew over it.
 bool SameForReport(const SdlFrame& a, const SdlFrame& b) {
-    if (a.width != b.width || a.height != b.height || a.commands.size() != b.commands.size()) return false;
-    for (std::size_t i = 0; i < a.commands.size(); ++i) {
-        const SdlDrawCommand& x = a.commands[i];
-        const SdlDrawCommand& y = b.commands[i];
+    if (a.width != b.width || a.height != b.height || a.Commands().size() != b.Commands().size()) return false;
+    for (std::size_t i = 0; i < a.Commands().size(); ++i) {
+        const SdlDrawCommand& x = a.Commands()[i];
+        const SdlDrawCommand& y = b.Commands()[i];
         if (x.kind != y.kind || x.grey != y.grey || x.sprite != y.sprite || x.text != y.text) return false;
         if (std::lround(x.x + x.w * 0.5f) != std::lround(y.x + y.w * 0.5f) ||
             std::lround(x.y + x.h * 0.5f) != std::lround(y.y + y.h * 0.5f))
@@ -113,7 +113,7 @@ void KeepBigBuffersApart() {
 // The pictures a frame draws, by name.
 std::set<std::string> PicturesOf(const SdlFrame& frame) {
     std::set<std::string> names;
-    for (const SdlDrawCommand& c : frame.commands)
+    for (const SdlDrawCommand& c : frame.Commands())
         if (c.kind == SdlDrawCommand::Kind::Picture && !c.sprite.empty()) names.insert(c.sprite);
     return names;
 }
@@ -416,7 +416,7 @@ void SdlBackend::DrawPhase() {
     const std::vector<DrawItem>& items = drawList.Items();
     if (drawList.Whole() || !UpdatePendingFrame(items)) {
         pendingFrame = SdlFrame::FromDrawList(items, pixelWidth, pixelHeight, &commandOfItem);
-        for (SdlDrawCommand& command : pendingFrame.commands) painter->LayOutLabel(command);
+        for (SdlDrawCommand& command : pendingFrame.EditAll()) painter->LayOutLabel(command);
         pendingMatchable = pendingFrame.MatchableByIdentity();
         changedSinceShown.clear();
         wholeSinceShown = true;
@@ -458,9 +458,8 @@ bool SdlBackend::UpdatePendingFrame(const std::vector<DrawItem>& items) {
         if (SdlFrame::CommandFor(items[i], camera, pixelHeight, c) != (at >= 0)) return false;
         if (at < 0) continue;
         painter->LayOutLabel(c);
-        SdlDrawCommand& was = pendingFrame.commands[static_cast<std::size_t>(at)];
-        if (c == was) continue;
-        was = std::move(c);
+        if (c == pendingFrame.Commands()[static_cast<std::size_t>(at)]) continue;
+        pendingFrame.Set(static_cast<std::size_t>(at), std::move(c));
         changedSinceShown.push_back(static_cast<std::size_t>(at));
     }
     return true;
@@ -476,7 +475,7 @@ bool SdlBackend::PendingDiffers() {
         return false;
     }
     return std::any_of(changedSinceShown.begin(), changedSinceShown.end(),
-                       [&](std::size_t i) { return !(pendingFrame.commands[i] == shownFrame.commands[i]); });
+                       [&](std::size_t i) { return !pendingFrame.SameAt(i, shownFrame, i); });
 }
 
 void SdlBackend::ShowPendingFrame() {
@@ -486,7 +485,7 @@ void SdlBackend::ShowPendingFrame() {
     } else {
         // Only these differ: the pending frame stays as a copy of the shown one, for the
         // next pose to change in place.
-        for (const std::size_t i : changedSinceShown) shownFrame.commands[i] = pendingFrame.commands[i];
+        for (const std::size_t i : changedSinceShown) shownFrame.CopyCommand(i, pendingFrame);
         pendingMirrorsShown = true;
     }
     changedSinceShown.clear();

@@ -6,6 +6,8 @@
 #include "platform/core/RectTransform.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <cmath>
@@ -154,6 +156,77 @@ SdlFrame SdlFrame::FromDrawList(const std::vector<DrawItem>& items, int width, i
     return frame;
 }
 
+namespace {
+
+// Stamps are never reused, so equal stamps mean one command copied.
+std::uint64_t lastStamp = 0;
+
+void Mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+// Its bits, as std::bit_cast would give them (the web build's library has none).
+void Mix(std::uint64_t& h, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Mix(h, static_cast<std::uint64_t>(bits));
+}
+void Mix(std::uint64_t& h, int v) { Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+void Mix(std::uint64_t& h, const std::string& s) { Mix(h, static_cast<std::uint64_t>(std::hash<std::string>{}(s))); }
+
+}  // namespace
+
+std::uint64_t SdlFrame::Hash(const SdlDrawCommand& c) {
+    std::uint64_t h = 0;
+    Mix(h, c.identity);
+    Mix(h, c.sprite);
+    Mix(h, c.text);
+    for (float v : {c.color.r, c.color.g, c.color.b, c.color.a, c.x, c.y, c.w, c.h, c.angle, c.fill}) Mix(h, v);
+    for (int v : {c.clipX, c.clipY, c.clipW, c.clipH, c.textPixels, static_cast<int>(c.alignment)}) Mix(h, v);
+    Mix(h, static_cast<int>(c.kind) | c.grey << 2 | c.flipX << 3 | c.flipY << 4 | c.clipped << 5 | c.preserveAspect << 6 |
+               c.bold << 7 | c.wrap << 8);
+    return h;
+}
+
+const SdlFrame::Kept& SdlFrame::Summary(std::size_t i) const {
+    if (kept.size() != commands.size()) kept.resize(commands.size());
+    Kept& k = kept[i];
+    if (k.stamp == 0) {
+        const SdlDrawCommand& c = commands[i];
+        k.bounds = Bounds(c);
+        k.hash = Hash(c);
+        k.stamp = ++lastStamp;
+    }
+    return k;
+}
+
+void SdlFrame::Set(std::size_t i, SdlDrawCommand c) {
+    commands[i] = std::move(c);
+    if (i < kept.size()) kept[i].stamp = 0;
+}
+
+void SdlFrame::CopyCommand(std::size_t i, const SdlFrame& from) {
+    commands[i] = from.commands[i];
+    if (kept.size() != commands.size()) kept.resize(commands.size());
+    kept[i] = from.Summary(i);
+}
+
+std::vector<SdlDrawCommand>& SdlFrame::EditAll() {
+    kept.clear();
+    return commands;
+}
+
+bool SdlFrame::SameAt(std::size_t i, const SdlFrame& other, std::size_t j) const {
+    const bool knownHere = i < kept.size() && kept[i].stamp != 0;
+    const bool knownThere = j < other.kept.size() && other.kept[j].stamp != 0;
+    if (knownHere && knownThere && kept[i].stamp == other.kept[j].stamp) return true;
+    return commands[i] == other.commands[j];
+}
+
+bool SdlFrame::operator==(const SdlFrame& other) const {
+    if (width != other.width || height != other.height || commands.size() != other.commands.size()) return false;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!SameAt(i, other, i)) return false;
+    return true;
+}
+
 PixelRect PixelRect::Union(const PixelRect& o) const {
     if (Empty()) return o;
     if (o.Empty()) return *this;
@@ -168,17 +241,24 @@ PixelRect PixelRect::Intersection(const PixelRect& o) const {
 }
 
 std::vector<PixelRect> PixelRect::Minus(const PixelRect& o) const {
-    const PixelRect cut = Intersection(o);
-    if (cut.Empty()) return Empty() ? std::vector<PixelRect>{} : std::vector<PixelRect>{*this};
     std::vector<PixelRect> parts;
+    AddMinus(o, parts);
+    return parts;
+}
+
+void PixelRect::AddMinus(const PixelRect& o, std::vector<PixelRect>& out) const {
+    const PixelRect cut = Intersection(o);
+    if (cut.Empty()) {
+        if (!Empty()) out.push_back(*this);
+        return;
+    }
     // Bands above and below the cut, then the pieces beside it.
     const PixelRect bands[4] = {{x, y, w, cut.y - y},
                                 {x, cut.y + cut.h, w, y + h - cut.y - cut.h},
                                 {x, cut.y, cut.x - x, cut.h},
                                 {cut.x + cut.w, cut.y, x + w - cut.x - cut.w, cut.h}};
     for (const PixelRect& r : bands)
-        if (!r.Empty()) parts.push_back(r);
-    return parts;
+        if (!r.Empty()) out.push_back(r);
 }
 
 PixelRect SdlFrame::Bounds(const SdlDrawCommand& c) {
@@ -221,8 +301,8 @@ bool SdlFrame::MatchableByIdentity() const {
     return true;
 }
 
-void SdlFrame::AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) const {
-    const PixelRect shown = Bounds(c).Intersection({0, 0, width, height});
+void SdlFrame::AddArea(const SdlFrame& frame, std::size_t i, std::vector<PixelRect>& areas) const {
+    const PixelRect shown = frame.BoundsAt(i).Intersection({0, 0, width, height});
     if (!shown.Empty()) areas.push_back(shown);
 }
 
@@ -240,9 +320,9 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before
     areas.reserve(2 * changed.size());
     for (const std::size_t i : changed) {
         if (i >= commands.size() || commands[i].identity != before.commands[i].identity) return std::nullopt;
-        if (commands[i] == before.commands[i]) continue;
-        AddArea(before.commands[i], areas);
-        AddArea(commands[i], areas);
+        if (SameAt(i, before, i)) continue;
+        AddArea(before, i, areas);
+        AddArea(*this, i, areas);
     }
     return Settle(std::move(areas), true);
 }
@@ -250,7 +330,6 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedAt(const SdlFrame& before
 std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& before) const {
     if (width != before.width || height != before.height) return std::nullopt;
     std::vector<PixelRect> areas;
-    const auto add = [&](const SdlDrawCommand& c) { AddArea(c, areas); };
     std::unordered_map<std::uint64_t, std::size_t> wasAt;
     wasAt.reserve(before.commands.size());
     for (std::size_t i = 0; i < before.commands.size(); ++i)
@@ -260,28 +339,28 @@ std::optional<std::vector<PixelRect>> SdlFrame::ChangedSince(const SdlFrame& bef
     // follow is drawn again, which redraws wherever the two overlap.
     std::size_t lastInOrder = 0;
     bool anyInOrder = false;
-    for (const SdlDrawCommand& now : commands) {
+    for (std::size_t n = 0; n < commands.size(); ++n) {
+        const SdlDrawCommand& now = commands[n];
         const auto found = now.identity ? wasAt.find(now.identity) : wasAt.end();
         if (now.identity == 0) return std::nullopt;
         if (found == wasAt.end()) {
-            add(now);
+            AddArea(*this, n, areas);
             continue;
         }
         const std::size_t at = found->second;
         if (matched[at]) return std::nullopt;  // one identity twice
         matched[at] = true;
-        const SdlDrawCommand& was = before.commands[at];
         const bool inOrder = !anyInOrder || at > lastInOrder;
         if (inOrder) {
             lastInOrder = at;
             anyInOrder = true;
         }
-        if (inOrder && now == was) continue;
-        add(was);
-        add(now);
+        if (inOrder && SameAt(n, before, at)) continue;
+        AddArea(before, at, areas);
+        AddArea(*this, n, areas);
     }
     for (std::size_t i = 0; i < before.commands.size(); ++i)
-        if (!matched[i]) add(before.commands[i]);
+        if (!matched[i]) AddArea(before, i, areas);
     return Settle(std::move(areas), false);
 }
 
@@ -329,14 +408,18 @@ std::vector<PixelRect> ExactUnion(std::vector<PixelRect> areas) {
             }
     }
     // The biggest stay whole; the rest lose what the ones before them cover.
-    std::stable_sort(areas.begin(), areas.end(), [](const PixelRect& a, const PixelRect& b) { return Pixels(a) > Pixels(b); });
-    std::vector<PixelRect> pieces;
+    // In place and stable: a pose has a handful, and std::stable_sort would take a buffer.
+    for (std::size_t i = 1; i < areas.size(); ++i)
+        for (std::size_t j = i; j > 0 && Pixels(areas[j]) > Pixels(areas[j - 1]); --j) std::swap(areas[j], areas[j - 1]);
+    std::vector<PixelRect> pieces, left, next;
+    pieces.reserve(4 * areas.size());
     for (const PixelRect& area : areas) {
-        std::vector<PixelRect> left{area};
-        for (const PixelRect& taken : pieces) {
-            std::vector<PixelRect> next;
-            for (const PixelRect& part : left)
-                for (const PixelRect& rest : part.Minus(taken)) next.push_back(rest);
+        left.assign(1, area);
+        // Only the pieces of the areas before this one.
+        const std::size_t taken = pieces.size();
+        for (std::size_t t = 0; t < taken; ++t) {
+            next.clear();
+            for (const PixelRect& part : left) part.AddMinus(pieces[t], next);
             left.swap(next);
         }
         pieces.insert(pieces.end(), left.begin(), left.end());
@@ -356,15 +439,16 @@ std::optional<std::vector<PixelRect>> SdlFrame::Settle(std::vector<PixelRect> ar
     const std::vector<PixelRect> boxes = MergedBoxes(areas);
     if (boxes.size() > kMaxAreas || Pixels(boxes) > kMostOfTheScreen * width * height) return std::nullopt;
     if (!split || boxes.size() == areas.size()) return boxes;
-    std::vector<PixelRect> settled;
+    std::vector<PixelRect> settled, group;
     settled.reserve(boxes.size());
+    group.reserve(areas.size());
     for (std::size_t b = 0; b < boxes.size(); ++b) {
         const PixelRect& box = boxes[b];
         // Each area lies wholly within the one box it went into.
-        std::vector<PixelRect> group;
+        group.clear();
         for (const PixelRect& a : areas)
             if (box.Intersection(a) == a) group.push_back(a);
-        std::vector<PixelRect> exact = group.size() > 1 ? ExactUnion(std::move(group)) : std::vector<PixelRect>{};
+        std::vector<PixelRect> exact = group.size() > 1 ? ExactUnion(group) : std::vector<PixelRect>{};
         const std::size_t stillToCome = boxes.size() - b - 1;
         if (exact.size() > 1 && Pixels(exact) <= kWorthSplitting * Pixels(box) &&
             settled.size() + exact.size() + stillToCome <= kMaxAreas) {

@@ -22,6 +22,8 @@ struct PixelRect {
     PixelRect Intersection(const PixelRect& o) const;
     // What of this rectangle lies outside `o`, as at most four rectangles.
     std::vector<PixelRect> Minus(const PixelRect& o) const;
+    // The same, added to `out`.
+    void AddMinus(const PixelRect& o, std::vector<PixelRect>& out) const;
     bool operator==(const PixelRect&) const = default;
 };
 
@@ -57,12 +59,32 @@ struct SdlDrawCommand {
 
 // What one frame shows. Built inside the engine's draw phase, while the items' objects
 // are alive, and compared with the last frame shown: an unchanged frame is not redrawn.
+// Each command's bounds and hash are worked out once and kept beside it, with a stamp
+// that a copy of the frame shares: two commands with the same stamp are equal without a
+// look at them. Commands are changed only through the frame, which forgets what it kept.
+// What it keeps is worked out when first asked, even through const: one thread only.
 struct SdlFrame {
     int width = 0;
     int height = 0;
-    std::vector<SdlDrawCommand> commands;
 
-    bool operator==(const SdlFrame&) const = default;
+    const std::vector<SdlDrawCommand>& Commands() const { return commands; }
+    void Add(SdlDrawCommand c) { commands.push_back(std::move(c)); }
+    void Set(std::size_t i, SdlDrawCommand c);
+    // The command `i` of `from`, with what `from` knows of it (its stamp).
+    void CopyCommand(std::size_t i, const SdlFrame& from);
+    // For changes in place; what was kept of the commands is worked out again when next asked.
+    std::vector<SdlDrawCommand>& EditAll();
+
+    // Bounds(command i), and a hash of all it shows; kept until the command changes.
+    PixelRect BoundsAt(std::size_t i) const { return Summary(i).bounds; }
+    std::uint64_t HashAt(std::size_t i) const { return Summary(i).hash; }
+    // Never 0; the same for two commands only when they are equal.
+    std::uint64_t StampAt(std::size_t i) const { return Summary(i).stamp; }
+    // Whether command `i` equals `other`'s command `j`: by stamp when that answers.
+    bool SameAt(std::size_t i, const SdlFrame& other, std::size_t j) const;
+    bool operator==(const SdlFrame& other) const;
+
+    static std::uint64_t Hash(const SdlDrawCommand& c);
 
     // Turns the engine's draw list into commands for a screen of this many pixels;
     // `commandOf`, when given, gets each item's command index (-1: it draws nothing).
@@ -89,8 +111,17 @@ struct SdlFrame {
     bool MatchableByIdentity() const;
 
 private:
-    void AddArea(const SdlDrawCommand& c, std::vector<PixelRect>& areas) const;
+    struct Kept {
+        PixelRect bounds;
+        std::uint64_t hash = 0;
+        std::uint64_t stamp = 0;  // 0: not worked out yet
+    };
+    const Kept& Summary(std::size_t i) const;
+    void AddArea(const SdlFrame& frame, std::size_t i, std::vector<PixelRect>& areas) const;
     // Makes overlapping areas disjoint: their bounding box, or, when `split`, the exact
     // pixels they cover where that is clearly fewer; nothing when a whole draw is cheaper.
     std::optional<std::vector<PixelRect>> Settle(std::vector<PixelRect> areas, bool split) const;
+
+    std::vector<SdlDrawCommand> commands;
+    mutable std::vector<Kept> kept;
 };

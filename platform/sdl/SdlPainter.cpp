@@ -16,15 +16,6 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255)); }
 
-// What an area shows: the commands that reach into it, in order.
-SdlAreaCache::Key KeyOf(const SdlFrame& frame, const PixelRect& area) {
-    SdlAreaCache::Key key;
-    key.area = area;
-    for (const SdlDrawCommand& c : frame.commands)
-        if (SdlFrame::Bounds(c).Overlaps(area)) key.commands.push_back(c);
-    return key;
-}
-
 // Where SDL puts a w x h picture turned by `angle` about (cx, cy), relative to its
 // unturned place: the floor of its turned corner pixels' centres, in SDL's double
 // precision (the cosine of a quarter turn is not quite zero and can tip a whole value).
@@ -130,9 +121,11 @@ void SdlPainter::Render(const SdlFrame& frame, const SdlFrame& shown, std::vecto
 void SdlPainter::Settle(const SdlFrame& frame, std::vector<PixelRect>& areas) {
     std::vector<SdlAreaCache::Key> waiting;
     waiting.swap(unsettled);
+    SdlAreaCache::Sight now;
     for (const SdlAreaCache::Key& key : waiting) {
         // Moved on since: its own draw noted it again if it needed to.
-        if (!(KeyOf(frame, key.area) == key)) continue;
+        SdlAreaCache::Look(frame, key.area, now);
+        if (!SdlAreaCache::Matches(key, frame, now)) continue;
         if (settled.size() >= kSettledRemembered) settled.erase(settled.begin());
         settled.push_back(SdlAreaCache::Hash(key));
         // At rest: each picture's size is made exact when first asked, as for a pulse.
@@ -170,10 +163,9 @@ void SdlPainter::UpdateUnderlay(const SdlFrame& frame, const SdlFrame& shown, st
 
 void SdlPainter::DrawArea(const SdlFrame& frame, const PixelRect& area, bool remember) {
     const SDL_Rect whole{area.x, area.y, area.w, area.h};
-    SdlAreaCache::Key key;
     if (remember) {
-        key = KeyOf(frame, area);
-        if (SDL_Texture* picture = areaCache->Find(key)) {
+        SdlAreaCache::Look(frame, area, sight);
+        if (SDL_Texture* picture = areaCache->Find(frame, sight)) {
             SDL_RenderSetClipRect(renderer, &whole);
             SDL_RenderCopy(renderer, picture, nullptr, &whole);
             return;
@@ -192,10 +184,10 @@ void SdlPainter::DrawArea(const SdlFrame& frame, const PixelRect& area, bool rem
         SDL_RenderCopy(renderer, underlay->Picture(), &src, &dst);
         first = underlaid;
     }
-    DrawLayers(frame, area, first, frame.commands.size(), first == 0);
-    if (remember && !drewProvisionally && areaCache->Wanted(key, beating)) {
+    DrawLayers(frame, area, first, frame.Commands().size(), first == 0);
+    if (remember && !drewProvisionally && areaCache->Wanted(frame, sight, beating)) {
         SDL_RenderSetClipRect(renderer, nullptr);
-        areaCache->Keep(std::move(key));
+        areaCache->Keep(frame, sight);
     }
 }
 
@@ -208,9 +200,10 @@ void SdlPainter::DrawLayers(const SdlFrame& frame, const PixelRect& area, std::s
         SDL_SetRenderDrawColor(renderer, 11, 61, 102, 255);
         SDL_RenderFillRect(renderer, &whole);
     }
-    for (std::size_t i = from; i < to && i < frame.commands.size(); ++i) {
-        const SdlDrawCommand& c = frame.commands[i];
-        if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
+    for (std::size_t i = from; i < to && i < frame.Commands().size(); ++i) {
+        const SdlDrawCommand& c = frame.Commands()[i];
+        const PixelRect bounds = frame.BoundsAt(i);
+        if (!bounds.Overlaps(area)) continue;
         const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
         if (clip.Empty()) continue;
         const SDL_Rect sdlClip{clip.x, clip.y, clip.w, clip.h};
@@ -222,7 +215,11 @@ void SdlPainter::DrawLayers(const SdlFrame& frame, const PixelRect& area, std::s
         const bool earlier = drewProvisionally;
         drewProvisionally = false;
         DrawPicture(c);
-        if (drewProvisionally && areaCache) NoteUnsettled(KeyOf(frame, SdlFrame::Bounds(c).Intersection(clip)));
+        if (drewProvisionally && areaCache) {
+            SdlAreaCache::Sight seen;
+            SdlAreaCache::Look(frame, bounds.Intersection(clip), seen);
+            NoteUnsettled(SdlAreaCache::KeyOf(frame, seen));
+        }
         drewProvisionally = drewProvisionally || earlier;
     }
 }

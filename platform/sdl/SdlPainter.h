@@ -94,6 +94,8 @@ private:
     bool drewProvisionally = false;
     bool beating = false;
     std::vector<SdlAreaCache::Key> unsettled;
+    // What the area being drawn shows (kept for its storage).
+    SdlAreaCache::Sight sight;
     // Hashes of areas settled lately: one that still draws provisionally (a tint that
     // never goes into its raster) is not drawn again and again.
     std::vector<std::uint64_t> settled;

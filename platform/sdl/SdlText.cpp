@@ -133,12 +133,20 @@ bool SdlText::Measure(const std::string& text, int pixelSize, bool bold, int& wi
 
 void SdlText::EndFrame() {
     ++frame;
-    for (auto it = cache.begin(); it != cache.end();) {
-        auto next = std::next(it);
-        if (frame - it->second.lastUsed > kKeepFrames) Forget(it);
-        it = next;
+    // Nothing was used before `oldestUse`: the walks wait until something may be stale.
+    if (frame - oldestUse > kKeepFrames) {
+        oldestUse = frame;
+        for (auto it = cache.begin(); it != cache.end();) {
+            auto next = std::next(it);
+            if (frame - it->second.lastUsed > kKeepFrames)
+                Forget(it);
+            else
+                oldestUse = std::min(oldestUse, it->second.lastUsed);
+            it = next;
+        }
+        std::erase_if(measured, [&](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
+        for (const auto& [key, entry] : measured) oldestUse = std::min(oldestUse, entry.lastUsed);
     }
-    std::erase_if(measured, [&](const auto& entry) { return frame - entry.second.lastUsed > kKeepFrames; });
     if (bytes > WindowBytes() / 2) DropForRoom();
 }
 

@@ -65,6 +65,8 @@ private:
     bool ready = false;
     bool boldMissing = false;
     std::uint64_t frame = 0;
+    // No entry was last used before this frame.
+    std::uint64_t oldestUse = 0;
     struct FontFace {
         TTF_Font* font = nullptr;
         int size = 0;  // the pixel size it is set to

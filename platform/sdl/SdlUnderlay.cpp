@@ -28,18 +28,26 @@ std::size_t SdlUnderlay::Shows(const SdlFrame& frame) {
     if (!texture) return 0;
     const std::size_t count = shows.size();
     std::size_t same = 0;
-    while (same < count && same < frame.commands.size() && frame.commands[same] == shows[same]) ++same;
+    while (same < count && same < frame.Commands().size() && ShowsAt(frame, same)) ++same;
     if (same == count) return count;
     ceiling = same;
     Forget();
     return 0;
 }
 
+bool SdlUnderlay::ShowsAt(const SdlFrame& frame, std::size_t i) {
+    const std::uint64_t stamp = frame.StampAt(i);
+    if (stamps[i] == stamp) return true;
+    if (!(frame.Commands()[i] == shows[i])) return false;
+    stamps[i] = stamp;
+    return true;
+}
+
 std::size_t SdlUnderlay::Steady(const SdlFrame& frame, const SdlFrame& shown) {
     std::size_t same = 0;
     if (frame.width == shown.width && frame.height == shown.height) {
-        const std::size_t limit = std::min({frame.commands.size(), shown.commands.size(), ceiling});
-        while (same < limit && frame.commands[same] == shown.commands[same]) ++same;
+        const std::size_t limit = std::min({frame.Commands().size(), shown.Commands().size(), ceiling});
+        while (same < limit && frame.SameAt(same, shown, same)) ++same;
     }
     if (candidate == 0 || same < candidate) {
         candidate = same;
@@ -52,8 +60,8 @@ std::size_t SdlUnderlay::Steady(const SdlFrame& frame, const SdlFrame& shown) {
 
 PixelRect SdlUnderlay::AreaOf(const SdlFrame& frame, std::size_t count) {
     PixelRect box;
-    for (std::size_t i = 0; i < count && i < frame.commands.size(); ++i) {
-        const PixelRect r = SdlFrame::Bounds(frame.commands[i]);
+    for (std::size_t i = 0; i < count && i < frame.Commands().size(); ++i) {
+        const PixelRect r = frame.BoundsAt(i);
         if (!CoversScreen(r, frame)) box = box.Union(r);
     }
     box = box.Intersection({0, 0, frame.width, frame.height});
@@ -65,12 +73,14 @@ void SdlUnderlay::Keep(const SdlFrame& frame, std::size_t count, const PixelRect
     Forget();
     candidate = 0;
     run = 0;
-    if (where.Empty() || count > frame.commands.size()) return;
+    if (where.Empty() || count > frame.Commands().size()) return;
     SDL_Texture* picture = SdlAreaCache::Capture(renderer, format, where);
     if (!picture) return;
     texture = picture;
     area = where;
-    shows.assign(frame.commands.begin(), frame.commands.begin() + static_cast<std::ptrdiff_t>(count));
+    shows.assign(frame.Commands().begin(), frame.Commands().begin() + static_cast<std::ptrdiff_t>(count));
+    stamps.clear();
+    for (std::size_t i = 0; i < count; ++i) stamps.push_back(frame.StampAt(i));
 }
 
 void SdlUnderlay::Clear() {
@@ -85,4 +95,5 @@ void SdlUnderlay::Forget() {
     texture = nullptr;
     area = {};
     shows.clear();
+    stamps.clear();
 }

@@ -41,12 +41,16 @@ public:
 
 private:
     void Forget();
+    // Whether frame's command `i` is the one kept there; learns its stamp.
+    bool ShowsAt(const SdlFrame& frame, std::size_t i);
 
     SDL_Renderer* renderer;
     std::uint32_t format;
     SDL_Texture* texture = nullptr;
     PixelRect area;
     std::vector<SdlDrawCommand> shows;
+    // The frame stamps `shows` were last found equal to.
+    std::vector<std::uint64_t> stamps;
     // The steady run being watched: its length in commands and in drawn frames.
     std::size_t candidate = 0;
     int run = 0;

@@ -244,7 +244,7 @@ void WebBackend::Render(const SdlFrame& frame, const std::vector<PixelRect>* are
 
 void WebBackend::DrawArea(const SdlFrame& frame, const PixelRect& area) {
     tw_area_begin(area.x, area.y, area.w, area.h);
-    for (const SdlDrawCommand& c : frame.commands) {
+    for (const SdlDrawCommand& c : frame.Commands()) {
         if (!SdlFrame::Bounds(c).Overlaps(area)) continue;
         const PixelRect clip = c.clipped ? area.Intersection({c.clipX, c.clipY, c.clipW, c.clipH}) : area;
         if (clip.Empty()) continue;

@@ -66,8 +66,8 @@ TEST_F(SdlFrameTest, WorldSpritesGoThroughTheCameraWithRotationAndFlips) {
     flipped->GetTransform().localScale = {-2, 1, 1};
 
     const SdlFrame frame = Frame();
-    ASSERT_EQ(frame.commands.size(), 2u);
-    const SdlDrawCommand& a = frame.commands[0];
+    ASSERT_EQ(frame.Commands().size(), 2u);
+    const SdlDrawCommand& a = frame.Commands()[0];
     EXPECT_EQ(a.sprite, "piece_blue_1");
     // 0.75 x 75 pixels, in whole pixels as the renderer copies it; the corner too.
     EXPECT_FLOAT_EQ(a.w, 56);
@@ -77,14 +77,14 @@ TEST_F(SdlFrameTest, WorldSpritesGoThroughTheCameraWithRotationAndFlips) {
     EXPECT_NEAR(a.x + a.w / 2, 345, 0.5);
     EXPECT_NEAR(a.y + a.h / 2, 330, 0.5);
     EXPECT_FLOAT_EQ(a.angle, -30) << "counter-clockwise in the world is clockwise on a y-down screen";
-    const SdlDrawCommand& b = frame.commands[1];
+    const SdlDrawCommand& b = frame.Commands()[1];
     EXPECT_TRUE(b.flipX);
     EXPECT_FALSE(b.flipY);
     EXPECT_FLOAT_EQ(b.w, 113) << "1.5 x 75, rounded";
 
     // The camera moving shifts everything drawn.
     camera->GetTransform().SetPosition({1, 0, -10});
-    EXPECT_NEAR(Frame().commands[0].x + a.w / 2, 270, 0.5);
+    EXPECT_NEAR(Frame().Commands()[0].x + a.w / 2, 270, 0.5);
 }
 
 TEST_F(SdlFrameTest, UiRectsFlipToTheWindowAndTextScalesWithCanvasAndElement) {
@@ -100,21 +100,21 @@ TEST_F(SdlFrameTest, UiRectsFlipToTheWindowAndTextScalesWithCanvasAndElement) {
     text->alignment = TextAnchor::UpperRight;
 
     SdlFrame frame = Frame();
-    ASSERT_EQ(frame.commands.size(), 2u);
-    const SdlDrawCommand& picture = frame.commands[0];
+    ASSERT_EQ(frame.Commands().size(), 2u);
+    const SdlDrawCommand& picture = frame.Commands()[0];
     EXPECT_FLOAT_EQ(picture.x, 50);
     EXPECT_FLOAT_EQ(picture.y, kH - 75);
     EXPECT_FLOAT_EQ(picture.w, 100);
     EXPECT_FLOAT_EQ(picture.h, 50);
     EXPECT_TRUE(picture.grey);
     EXPECT_FLOAT_EQ(picture.fill, 1);
-    const SdlDrawCommand& words = frame.commands[1];
+    const SdlDrawCommand& words = frame.Commands()[1];
     EXPECT_EQ(words.kind, SdlDrawCommand::Kind::Label);
     EXPECT_EQ(words.textPixels, 24);
     EXPECT_EQ(words.alignment, TextAnchor::UpperRight);
 
     box->GetTransform().localScale = {2, 2, 1};
-    EXPECT_EQ(Frame().commands[1].textPixels, 48) << "a scaled-up dialog has bigger letters";
+    EXPECT_EQ(Frame().Commands()[1].textPixels, 48) << "a scaled-up dialog has bigger letters";
 }
 
 TEST_F(SdlFrameTest, InvisibleThingsAreLeftOutAndMasksClip) {
@@ -129,15 +129,15 @@ TEST_F(SdlFrameTest, InvisibleThingsAreLeftOutAndMasksClip) {
     Element("Shade", {0, 0}, {50, 50})->Object().AddComponent<Image>()->color = Color{0, 0, 0, 0.5f};
 
     const SdlFrame frame = Frame();
-    ASSERT_EQ(frame.commands.size(), 2u);
-    EXPECT_EQ(frame.commands[0].sprite, "map_level");
-    EXPECT_TRUE(frame.commands[0].clipped);
-    EXPECT_EQ(frame.commands[0].clipX, 0);
-    EXPECT_EQ(frame.commands[0].clipY, kH - 200);
-    EXPECT_EQ(frame.commands[0].clipW, 200);
-    EXPECT_EQ(frame.commands[0].clipH, 200);
-    EXPECT_EQ(frame.commands[1].sprite, "");
-    EXPECT_FLOAT_EQ(frame.commands[1].color.a, 0.5f);
+    ASSERT_EQ(frame.Commands().size(), 2u);
+    EXPECT_EQ(frame.Commands()[0].sprite, "map_level");
+    EXPECT_TRUE(frame.Commands()[0].clipped);
+    EXPECT_EQ(frame.Commands()[0].clipX, 0);
+    EXPECT_EQ(frame.Commands()[0].clipY, kH - 200);
+    EXPECT_EQ(frame.Commands()[0].clipW, 200);
+    EXPECT_EQ(frame.Commands()[0].clipH, 200);
+    EXPECT_EQ(frame.Commands()[1].sprite, "");
+    EXPECT_FLOAT_EQ(frame.Commands()[1].color.a, 0.5f);
 }
 
 TEST_F(SdlFrameTest, AnUnchangedSceneGivesAnEqualFrameAndAnyChangeDoesNot) {
@@ -151,7 +151,7 @@ TEST_F(SdlFrameTest, AnUnchangedSceneGivesAnEqualFrameAndAnyChangeDoesNot) {
     const SdlFrame before = Frame();
     EXPECT_EQ(before, Frame());
     // World text is 0.1 x fontSize x characterSize units tall: 0.48 units, 36 pixels.
-    EXPECT_EQ(before.commands[1].textPixels, 36);
+    EXPECT_EQ(before.Commands()[1].textPixels, 36);
 
     const std::vector<std::function<void()>> changes = {
         [&] { piece->GetTransform().SetPosition({0.01f, 0, 0}); },
@@ -176,19 +176,50 @@ SdlFrame Pictures(const std::vector<PixelRect>& places) {
     f.height = kH;
     for (const PixelRect& p : places) {
         SdlDrawCommand c;
-        c.identity = f.commands.size() + 1;
+        c.identity = f.Commands().size() + 1;
         c.sprite = "piece_blue_1";
         c.x = static_cast<float>(p.x), c.y = static_cast<float>(p.y);
         c.w = static_cast<float>(p.w), c.h = static_cast<float>(p.h);
-        f.commands.push_back(c);
+        f.Add(c);
     }
     SdlDrawCommand label;
     label.kind = SdlDrawCommand::Kind::Label;
     label.identity = 1000;
     label.text = "Score 10";
     label.x = 10, label.y = 10, label.w = 200, label.h = 40;
-    f.commands.push_back(label);
+    f.Add(label);
     return f;
+}
+
+TEST(SdlFrameChanges, WhatTheFrameKeepsOfACommandFollowsEveryChange) {
+    const SdlFrame before = Pictures({{100, 100, 50, 50}, {300, 300, 50, 50}});
+    for (std::size_t i = 0; i < before.Commands().size(); ++i) before.StampAt(i);
+    SdlFrame after = before;
+    for (std::size_t i = 0; i < before.Commands().size(); ++i) {
+        EXPECT_EQ(after.BoundsAt(i), SdlFrame::Bounds(before.Commands()[i]));
+        EXPECT_EQ(after.StampAt(i), before.StampAt(i)) << "a copy shares what the frame knew";
+        EXPECT_EQ(after.HashAt(i), SdlFrame::Hash(before.Commands()[i]));
+    }
+    SdlDrawCommand moved = before.Commands()[0];
+    moved.x += 30;
+    after.Set(0, moved);
+    EXPECT_EQ(after.BoundsAt(0), SdlFrame::Bounds(moved));
+    EXPECT_NE(after.StampAt(0), before.StampAt(0));
+    EXPECT_FALSE(after.SameAt(0, before, 0));
+    EXPECT_NE(after, before);
+    // Made again as it was: a new stamp, yet equal.
+    after.Set(0, before.Commands()[0]);
+    EXPECT_NE(after.StampAt(0), before.StampAt(0));
+    EXPECT_TRUE(after.SameAt(0, before, 0));
+    EXPECT_EQ(after, before);
+    after.EditAll()[1].y += 40;
+    EXPECT_EQ(after.BoundsAt(1), SdlFrame::Bounds(after.Commands()[1]));
+    EXPECT_FALSE(after.SameAt(1, before, 1));
+    SdlFrame shown = before;
+    shown.CopyCommand(1, after);
+    EXPECT_EQ(shown.StampAt(1), after.StampAt(1));
+    EXPECT_EQ(shown.BoundsAt(1), after.BoundsAt(1));
+    EXPECT_EQ(shown.Commands()[1], after.Commands()[1]);
 }
 
 TEST(SdlFrameChanges, OnlyTheAreasOfChangedPicturesAreDrawnAgain) {
@@ -200,14 +231,14 @@ TEST(SdlFrameChanges, OnlyTheAreasOfChangedPicturesAreDrawnAgain) {
 
     // A piece moved 10 pixels down: one area over where it was and where it is (with a
     // pixel of margin); the two pieces far from it are not in it.
-    after.commands[1].y = 310;
+    after.EditAll()[1].y = 310;
     auto areas = after.ChangedSince(before);
     ASSERT_TRUE(areas);
     ASSERT_EQ(areas->size(), 1u);
     EXPECT_EQ((*areas)[0], (PixelRect{299, 299, 52, 62}));
 
     // Two pieces apart: two areas. Turned: the circle through its corners.
-    after.commands[2].angle = 45;
+    after.EditAll()[2].angle = 45;
     areas = after.ChangedSince(before);
     ASSERT_TRUE(areas);
     ASSERT_EQ(areas->size(), 2u);
@@ -220,10 +251,10 @@ TEST(SdlFrameChanges, OnlyTheAreasOfChangedPicturesAreDrawnAgain) {
 TEST(SdlFrameChanges, WholeFrameWhenAPartialDrawCouldBeWrongOrDearer) {
     const SdlFrame before = Pictures({{100, 100, 50, 50}, {0, 0, kW, kH / 2}});
     const std::vector<std::pair<const char*, std::function<void(SdlFrame&)>>> cases = {
-        {"a command nobody owns", [](SdlFrame& f) { f.commands.front().identity = 0; }},
-        {"one owner twice", [](SdlFrame& f) { f.commands.push_back(f.commands.front()); }},
+        {"a command nobody owns", [](SdlFrame& f) { f.EditAll().front().identity = 0; }},
+        {"one owner twice", [](SdlFrame& f) { f.Add(f.EditAll().front()); }},
         {"a new screen size", [](SdlFrame& f) { f.height = 1000; }},
-        {"most of the screen", [](SdlFrame& f) { f.commands[1].h = kH * 0.9f; }},
+        {"most of the screen", [](SdlFrame& f) { f.EditAll()[1].h = kH * 0.9f; }},
     };
     for (const auto& [what, change] : cases) {
         SdlFrame after = before;
@@ -245,28 +276,28 @@ TEST(SdlFrameChanges, PiecesThatComeOrGoAndChangedLabelsDirtyOnlyTheirOwnPlaces)
         }
     };
     SdlFrame gone = before;
-    gone.commands.erase(gone.commands.begin() + 1);
+    gone.EditAll().erase(gone.EditAll().begin() + 1);
     onlyAround(gone, {300, 300, 50, 50}, "a piece vanished");
 
     SdlFrame more = before;
-    SdlDrawCommand fresh = before.commands[2];
+    SdlDrawCommand fresh = before.Commands()[2];
     fresh.identity = 77;
     fresh.y = 500;
-    more.commands.insert(more.commands.begin() + 2, fresh);
+    more.EditAll().insert(more.EditAll().begin() + 2, fresh);
     onlyAround(more, {300, 500, 50, 50}, "a piece appeared");
 
     SdlFrame scored = before;
-    scored.commands.back().text = "Score 20";
+    scored.EditAll().back().text = "Score 20";
     const auto label = scored.ChangedSince(before);
     ASSERT_TRUE(label);
     ASSERT_EQ(label->size(), 1u);
-    EXPECT_EQ((*label)[0], SdlFrame::Bounds(scored.commands.back()).Intersection({0, 0, kW, kH}));
+    EXPECT_EQ((*label)[0], SdlFrame::Bounds(scored.Commands().back()).Intersection({0, 0, kW, kH}));
 
     // Two overlapping pieces change places in the drawing order: where they overlap
     // must be drawn again, though neither moved.
     SdlFrame stacked = Pictures({{300, 300, 50, 50}, {320, 320, 50, 50}});
     SdlFrame swapped = stacked;
-    std::swap(swapped.commands[0], swapped.commands[1]);
+    std::swap(swapped.EditAll()[0], swapped.EditAll()[1]);
     const auto order = swapped.ChangedSince(stacked);
     ASSERT_TRUE(order);
     ASSERT_EQ(order->size(), 1u);
@@ -278,10 +309,10 @@ TEST(SdlFrameChanges, PiecesThatComeOrGoAndChangedLabelsDirtyOnlyTheirOwnPlaces)
 TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
     const SdlFrame before = Pictures({{100, 100, 50, 50}, {140, 120, 50, 50}, {300, 600, 50, 50}, {0, 0, kW, 40}});
     const std::vector<std::pair<const char*, std::function<void(SdlFrame&)>>> cases = {
-        {"two overlapping pieces pulse", [](SdlFrame& f) { f.commands[0].w = 56, f.commands[1].h = 58; }},
-        {"far apart", [](SdlFrame& f) { f.commands[0].x = 96, f.commands[2].angle = 10; }},
-        {"most of the screen", [](SdlFrame& f) { f.commands[3].h = kH * 0.9f; }},
-        {"the label", [](SdlFrame& f) { f.commands[4].text = "Score 30"; }},
+        {"two overlapping pieces pulse", [](SdlFrame& f) { f.EditAll()[0].w = 56, f.EditAll()[1].h = 58; }},
+        {"far apart", [](SdlFrame& f) { f.EditAll()[0].x = 96, f.EditAll()[2].angle = 10; }},
+        {"most of the screen", [](SdlFrame& f) { f.EditAll()[3].h = kH * 0.9f; }},
+        {"the label", [](SdlFrame& f) { f.EditAll()[4].text = "Score 30"; }},
     };
     for (const auto& [what, change] : cases) {
         SdlFrame after = before;
@@ -290,14 +321,14 @@ TEST(SdlFrameChanges, ChangesAtKnownCommandsGiveTheSameAreasAsAWholeMatch) {
         EXPECT_EQ(after.ChangedAt(before, {0, 1, 2, 3, 4}), after.ChangedSince(before)) << what << ", listed in order";
     }
     SdlFrame moved = before;
-    moved.commands[1].y = 400;
+    moved.EditAll()[1].y = 400;
     EXPECT_EQ(moved.ChangedAt(before, {1}), moved.ChangedSince(before));
     EXPECT_EQ(moved.ChangedAt(before, {}), std::vector<PixelRect>{});  // nothing said to change
     SdlFrame other = before;
-    other.commands[1].identity = 99;
+    other.EditAll()[1].identity = 99;
     EXPECT_FALSE(other.ChangedAt(before, {1})) << "another owner in its place";
     SdlFrame fewer = before;
-    fewer.commands.pop_back();
+    fewer.EditAll().pop_back();
     EXPECT_FALSE(fewer.ChangedAt(before, {0})) << "a command fewer";
 }
 
@@ -320,7 +351,7 @@ TEST(SdlFrameChanges, APosesOverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWher
         const SdlFrame before = Pictures(k.pictures);
         SdlFrame after = before;
         std::vector<std::size_t> posed;
-        for (std::size_t i = 0; i < k.pictures.size(); ++i) after.commands[i].color.a = 0.5f, posed.push_back(i);
+        for (std::size_t i = 0; i < k.pictures.size(); ++i) after.EditAll()[i].color.a = 0.5f, posed.push_back(i);
         const auto areas = after.ChangedAt(before, posed);
         ASSERT_TRUE(areas) << k.what;
         // Every pixel of every changed picture's place exactly once, and nothing else
@@ -332,7 +363,7 @@ TEST(SdlFrameChanges, APosesOverlappingAreasCoverTheirPixelsOnceAndSplitOnlyWher
         std::vector<bool> wanted(times.size(), false);
         PixelRect box;
         for (std::size_t i = 0; i < k.pictures.size(); ++i) {
-            const PixelRect place = SdlFrame::Bounds(after.commands[i]);
+            const PixelRect place = SdlFrame::Bounds(after.Commands()[i]);
             box = box.Union(place);
             for (int y = place.y; y < place.y + place.h; ++y)
                 for (int x = place.x; x < place.x + place.w; ++x) wanted[static_cast<std::size_t>(y * kW + x)] = true;

@@ -39,7 +39,7 @@ struct Screen {
         SDL_FreeSurface(surface);
     }
     SdlFrame LaidOut(SdlFrame frame) const {
-        for (SdlDrawCommand& c : frame.commands) painter->LayOutLabel(c);
+        for (SdlDrawCommand& c : frame.EditAll()) painter->LayOutLabel(c);
         return frame;
     }
     std::vector<Uint32> Pixels() const {
@@ -80,17 +80,17 @@ SdlFrame Board() {
     SdlFrame f;
     f.width = kW;
     f.height = kH;
-    f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+    f.Add(Picture(1, "bg_level", -20, -20, 280));
     for (int i = 0; i < 9; ++i)
-        f.commands.push_back(Picture(10 + i, "tile_background", 40 + 52.0f * (i % 3), 60 + 52.0f * (i / 3), 52));
+        f.Add(Picture(10 + i, "tile_background", 40 + 52.0f * (i % 3), 60 + 52.0f * (i / 3), 52));
     for (int i = 0; i < 9; ++i)
-        f.commands.push_back(Picture(100 + i, i % 2 ? "piece_blue_1" : "piece_pink_1", 44 + 52.0f * (i % 3), 64 + 52.0f * (i / 3), 44));
-    f.commands.push_back(Label(500, "120", 80, 10));
+        f.Add(Picture(100 + i, i % 2 ? "piece_blue_1" : "piece_pink_1", 44 + 52.0f * (i % 3), 64 + 52.0f * (i / 3), 44));
+    f.Add(Label(500, "120", 80, 10));
     return f;
 }
 
 SdlDrawCommand& Find(SdlFrame& f, std::uint64_t id) {
-    for (SdlDrawCommand& c : f.commands)
+    for (SdlDrawCommand& c : f.EditAll())
         if (c.identity == id) return c;
     throw std::runtime_error("no command " + std::to_string(id));
 }
@@ -137,18 +137,18 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
              Find(f, 102).color.a = 0.3f;
          }},
         {"a piece grows", [](SdlFrame& f) { Find(f, 101).w = Find(f, 101).h = 50; }},
-        {"a piece goes", [](SdlFrame& f) { f.commands.erase(f.commands.begin() + 12); }},
-        {"a burst over several tiles", [](SdlFrame& f) { f.commands.push_back(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
-        {"the burst goes", [](SdlFrame& f) { f.commands.pop_back(); }},
+        {"a piece goes", [](SdlFrame& f) { f.EditAll().erase(f.EditAll().begin() + 12); }},
+        {"a burst over several tiles", [](SdlFrame& f) { f.Add(Picture(901, "effect_burst", 70, 90, 90, 0.6f)); }},
+        {"the burst goes", [](SdlFrame& f) { f.EditAll().pop_back(); }},
         // Its long side across the screen: only the band it covers is drawn again.
         {"a row's beam fires", [](SdlFrame& f) {
              SdlDrawCommand beam = Picture(902, "effect_line", 113.4f, 18.7f, 0, 0.8f);
              beam.w = 12.6f, beam.h = 205.3f, beam.angle = -90;
-             f.commands.push_back(beam);
+             f.Add(beam);
          }},
         {"the beam narrows", [](SdlFrame& f) { Find(f, 902).w = 5.2f, Find(f, 902).x += 3.7f; }},
-        {"the beam goes", [](SdlFrame& f) { f.commands.pop_back(); }},
-        {"a piece comes over the board's edge", [](SdlFrame& f) { f.commands.push_back(Picture(900, "piece_blue_1", 10, 40, 44)); }},
+        {"the beam goes", [](SdlFrame& f) { f.EditAll().pop_back(); }},
+        {"a piece comes over the board's edge", [](SdlFrame& f) { f.Add(Picture(900, "piece_blue_1", 10, 40, 44)); }},
         {"a tile under the kept picture changes", [](SdlFrame& f) { Find(f, 14).color.a = 0.3f; }},
         {"a piece falls again", [](SdlFrame& f) { Find(f, 107).y += 11; }},
         {"three pieces in an L swell over their neighbours", [&](SdlFrame& f) {
@@ -162,11 +162,11 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
              across.w = 180, across.h = 10;
              SdlDrawCommand down = Picture(904, "effect_line", 115, 40, 0, 0.8f);
              down.w = 10, down.h = 170;
-             f.commands.push_back(across);
-             f.commands.push_back(down);
+             f.Add(across);
+             f.Add(down);
          }},
         {"the bars fade", [](SdlFrame& f) { Find(f, 903).color.a = Find(f, 904).color.a = 0.5f; }, true},
-        {"the bars go", [](SdlFrame& f) { f.commands.resize(f.commands.size() - 2); }},
+        {"the bars go", [](SdlFrame& f) { f.EditAll().resize(f.EditAll().size() - 2); }},
         {"a piece shrinks within its place", [&](SdlFrame& f) { swell(f, 105, 40); }},
     };
     // Every picture at its exact size first, as a board at rest has them.
@@ -189,7 +189,7 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         SdlFrame next = shown;
         step.change(next);
         next = partial.LaidOut(next);
-        std::vector<std::size_t> all(next.commands.size());
+        std::vector<std::size_t> all(next.Commands().size());
         std::iota(all.begin(), all.end(), std::size_t{0});
         std::optional<std::vector<PixelRect>> areas = step.split ? next.ChangedAt(shown, all) : next.ChangedSince(shown);
         ASSERT_TRUE(areas) << step.what << ": a small change is drawn in part";
@@ -211,6 +211,39 @@ TEST_F(SdlPainterTest, DrawingOnlyWhatChangedGivesTheWholeFramePixelForPixel) {
         EXPECT_EQ(partial.Pixels(), whole.Pixels()) << step.what;
         shown = next;
     }
+}
+
+// As the desktop loop draws a pulse: only the posed commands are made again, and the
+// shown frame takes them over one by one, so the rest keep what the frame knew of them.
+TEST_F(SdlPainterTest, APulseDrawnFromKeptAreasGivesTheWholeFramePixelForPixel) {
+    Screen partial(true), whole(false);
+    SdlFrame shown = partial.LaidOut(Board());
+    for (int i = 0; i < 12; ++i) {
+        partial.painter->Render(shown, shown, nullptr);
+        whole.painter->Render(shown, shown, nullptr);
+    }
+    SdlFrame pending = shown;
+    const std::vector<std::size_t> posed = {10, 13, 14};  // three pieces in an L
+    for (int beat = 0; beat < 3; ++beat)
+        for (const float size : {44.0f, 48.0f, 52.0f, 48.0f}) {
+            std::vector<std::size_t> changed;
+            for (const std::size_t i : posed) {
+                SdlDrawCommand c = shown.Commands()[i];
+                const PixelRect rest = Board().BoundsAt(i);
+                const float centreX = rest.x + rest.w * 0.5f, centreY = rest.y + rest.h * 0.5f;
+                c.x = centreX - size * 0.5f, c.y = centreY - size * 0.5f, c.w = c.h = size;
+                if (c == pending.Commands()[i]) continue;
+                pending.Set(i, c);
+                changed.push_back(i);
+            }
+            std::optional<std::vector<PixelRect>> areas = pending.ChangedAt(shown, changed);
+            ASSERT_TRUE(areas);
+            partial.painter->SetBeating(true);
+            partial.painter->Render(pending, shown, &*areas);
+            for (const std::size_t i : changed) shown.CopyCommand(i, pending);
+            for (int i = 0; i < 12; ++i) whole.painter->Render(pending, pending, nullptr);
+            EXPECT_EQ(DifferingPixels(partial.Pixels(), whole.Pixels()), 0u) << "beat " << beat << ", size " << size;
+        }
 }
 
 TEST_F(SdlPainterTest, ALaidOutLabelDirtiesOnlyTheBoxItsTextCovers) {
@@ -300,11 +333,11 @@ TEST_F(SdlPainterTest, APictureTurnedAQuarterLandsOnSdlsOwnTurnedCopyPixelForPix
         SdlFrame f;
         f.width = kW;
         f.height = kH;
-        f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+        f.Add(Picture(1, "bg_level", -20, -20, 280));
         SdlDrawCommand line = Picture(2, "effect_line", k.x, k.y, 0);
         line.w = k.w, line.h = k.h, line.angle = k.angle, line.color = k.color;
         if (k.clipped) line.clipped = true, line.clipX = 50, line.clipY = 100, line.clipW = 130, line.clipH = 41;
-        f.commands.push_back(line);
+        f.Add(line);
         // Drawn first from the picture's scaled raster, then from one of its exact size.
         for (int i = 0; i < 12; ++i) {
             mine.painter->Render(f, f, nullptr);
@@ -347,12 +380,12 @@ TEST_F(SdlPainterTest, AScaledFadingPictureLandsOnSdlsOwnScaledCopyPixelForPixel
         SdlFrame f;
         f.width = kW;
         f.height = kH;
-        f.commands.push_back(Picture(1, "bg_level", -20, -20, 280));
+        f.Add(Picture(1, "bg_level", -20, -20, 280));
         SdlDrawCommand glow = Picture(2, k.sprite, k.x, k.y, k.size);
         glow.color = k.color;
         glow.fill = k.fill;
         if (k.clipped) glow.clipped = true, glow.clipX = 50, glow.clipY = 100, glow.clipW = 130, glow.clipH = 41;
-        f.commands.push_back(glow);
+        f.Add(glow);
         // The first frames draw it from its scaled raster, as a fading effect's passing sizes are.
         mine.painter->Render(f, f, nullptr);
         sdls.painter->Render(f, f, nullptr);

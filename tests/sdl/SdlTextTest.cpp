@@ -83,4 +83,26 @@ TEST_F(SdlTextTest, ALabelGrowingFrameByFrameDoesNotPileUpItsSizes) {
     EXPECT_EQ(SDL_GetTextureUserData(Draw("Score", 20)), &marker) << "the label at rest was made again";
 }
 
+TEST_F(SdlTextTest, ALabelGoesOnceUnusedForAWhileCountedFromItsOwnLastUse) {
+    Draw("Moves", 20);
+    Draw("Score", 20);
+    Draw("Level", 20);
+    int frames = 0;
+    const auto endFrames = [&](int n) {
+        for (int i = 0; i < n; ++i, ++frames) {
+            if (frames == 60) Draw("Score", 20);  // used once more, later than the others
+            Draw("Level", 20);                    // used on every frame
+            text->EndFrame();
+        }
+    };
+    endFrames(120);
+    EXPECT_EQ(text->CachedCount(), 3u) << "nothing is stale yet";
+    endFrames(1);
+    EXPECT_EQ(text->CachedCount(), 2u) << "the label unused since the start goes";
+    endFrames(59);
+    EXPECT_EQ(text->CachedCount(), 2u) << "the one used at frame 60 is kept 120 frames from then";
+    endFrames(2);
+    EXPECT_EQ(text->CachedCount(), 1u);
+}
+
 }  // namespace

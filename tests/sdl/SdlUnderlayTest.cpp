@@ -18,7 +18,7 @@ SdlFrame Board() {
     SdlFrame f;
     f.width = 200;
     f.height = 100;
-    f.commands = {At(1, -5, -5, 210, 110), At(2, 20, 20, 30, 30), At(3, 50, 20, 30, 30), At(4, 22, 22, 26, 26)};
+    f.EditAll() = {At(1, -5, -5, 210, 110), At(2, 20, 20, 30, 30), At(3, 50, 20, 30, 30), At(4, 22, 22, 26, 26)};
     return f;
 }
 
@@ -47,7 +47,7 @@ TEST(SdlUnderlayTest, LayersThatStayPutAreKeptAndOnceOneMovesLaterPicturesStopBe
 
         // The piece moves: the picture goes, and later ones leave the piece out.
         SdlFrame moved = board;
-        moved.commands[3].y += 5;
+        moved.EditAll()[3].y += 5;
         EXPECT_EQ(underlay.Shows(moved), 0u);
         EXPECT_EQ(underlay.Picture(), nullptr);
         steady = 0;
